@@ -1,0 +1,44 @@
+# Thin wrapper around CMake; see README.md.
+BUILD_DIR ?= build
+TSAN_DIR ?= build-tsan
+JOBS ?= $(shell nproc)
+
+# Build options, passed to CMake only when given: make build FIRMWARE_BIN=fw.bin FIRMWARE_NAME=KV526
+cmake_option = $(if $(filter undefined,$(origin $(1))),,-D$(1)=$($(1)))
+CMAKE_OPTIONS = $(call cmake_option,FIRMWARE_BIN) $(call cmake_option,FIRMWARE_NAME) \
+                $(call cmake_option,BOSSAC_EXE)
+
+# Tests that touch Tk need an X display; without one they run under a private Xvfb.
+with_display = $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1280x1024x24")
+
+.PHONY: all setup configure build test test-tsan demo format clean
+
+all: build
+
+setup:
+	@bash scripts/bootstrap.sh
+
+configure: setup
+	cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_OPTIONS)
+
+build: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS)
+
+test: build
+	cd $(BUILD_DIR) && $(with_display) ctest --output-on-failure -j $(JOBS)
+	$(MAKE) --no-print-directory test-tsan
+
+# The tests of the hand-over between threads, once more under ThreadSanitizer.
+test-tsan: setup
+	cmake -S . -B $(TSAN_DIR) -G Ninja -DSANITIZE=thread -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake --build $(TSAN_DIR) -j $(JOBS) --target tsan_tests
+	cd $(TSAN_DIR) && $(with_display) ctest --output-on-failure -L tsan
+
+demo: build
+	bash scripts/demo.sh $(BUILD_DIR)
+
+format:
+	git ls-files '*.cpp' '*.hpp' | xargs clang-format -i
+
+clean:
+	rm -rf $(BUILD_DIR) $(TSAN_DIR)

@@ -1,0 +1,19 @@
+#include "app/app.hpp"
+
+#include "payload/payload.hpp"
+
+KV510FlasherGUI::KV510FlasherGUI(tk::Interp& root_window, Platform platform_, Dialogs& dialogs_)
+    : root(root_window), platform(platform_), dialogs(dialogs_) {
+  root.call({"wm", "title", ".", "Softwareupdate für zarnu DED-Evuri QV7"});
+  root.call({"wm", "geometry", ".", "800x850"});
+  root.call({"wm", "resizable", ".", "0", "0"});
+  root.call({".", "configure", "-background", bg_color});
+  firmware_file.reset();
+  bossac_path.reset();
+  extract_files();
+  version_name = version_label(FIRMWARE_NAME);
+  root.set_var(status_text, "Bereit");
+  root.set_var(progress, 0.0);
+  images = load_images();
+  setup_ui();
+}

@@ -1,0 +1,78 @@
+// The updater's one application object: all state and all widgets of the window.
+//
+// Member functions are defined in the folder of their subsystem: the constructor in app/,
+// extract_files in payload/, the window sections and reporting in ui/, the update in update/.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/platform.hpp"
+#include "ui/dialogs.hpp"
+#include "ui/gui_thread.hpp"
+#include "ui/tk.hpp"
+
+class KV510FlasherGUI {
+ public:
+  // Builds the whole window on root; afterwards the application is ready for the main loop.
+  KV510FlasherGUI(tk::Interp& root, Platform platform, Dialogs& dialogs);
+  KV510FlasherGUI(const KV510FlasherGUI&) = delete;
+  KV510FlasherGUI& operator=(const KV510FlasherGUI&) = delete;
+
+  // Start-up (payload/extract_files.cpp, ui/step_images.cpp).
+  void extract_files();
+  std::map<int, std::optional<std::string>> load_images();
+
+  // Window sections (ui/). parent is the Tk path of the content frame.
+  void setup_ui();
+  void setup_instruction_frame(const std::string& parent);
+  void setup_button_frame(const std::string& parent);
+  void setup_status_frame(const std::string& parent);
+  void on_mousewheel(double delta);
+
+  // Start button states.
+  void set_button_normal();
+  void set_button_running();
+
+  // Reporting; callable from the GUI thread and from the update worker.
+  void log(std::string_view message);
+  void set_status(std::string_view message, std::optional<double> progress = std::nullopt);
+  void show_error(std::string_view message);
+  void show_info(std::string_view title, std::string_view message);
+
+  // The update (update/).
+  void start_update();
+  void update_process();
+  int run_flash_tool(const std::string& bossac, const std::string& bin_file,
+                     const std::string& bootloader_port);
+
+  // Names of the Tcl variables behind the observable values.
+  static constexpr const char* kStatusTextVar = "status_text";
+  static constexpr const char* kProgressVar = "progress";
+
+  tk::Interp& root;
+  const std::string bg_color = "#f5f5f5";
+  const std::string accent_color = "#2196F3";
+  const std::string success_color = "#4CAF50";
+  std::optional<std::string> firmware_file;
+  std::optional<std::string> bossac_path;
+  std::string version_name;
+  // Observable values: Tcl variables bound to the status label and the progress bar.
+  const char* const status_text = kStatusTextVar;
+  const char* const progress = kProgressVar;
+  // Step number to the name of its Tk photo image, or none.
+  std::map<int, std::optional<std::string>> images;
+  // Tk paths of the widgets that are used after they were built.
+  std::string start_btn;
+  std::string canvas;
+  std::string status_label;
+  std::string progress_bar;
+  std::string log_frame;
+  std::string log_text;
+
+  Platform platform;
+  Dialogs& dialogs;
+  GuiThread gui;
+};

@@ -1,0 +1,35 @@
+#include "app/startup.hpp"
+
+#include <tk.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "ui/step_images.hpp"
+#include "ui/tk.hpp"
+
+Tcl_Interp* create_main_window(const char* argv0) {
+  Tcl_FindExecutable(argv0);
+  Tcl_Interp* interp = Tcl_CreateInterp();
+  if (Tcl_Init(interp) != TCL_OK || Tk_Init(interp) != TCL_OK) {
+    std::fprintf(stderr, "Tk kann nicht gestartet werden: %s\n", Tcl_GetStringResult(interp));
+    return nullptr;
+  }
+  return interp;
+}
+
+bool ensure_image_facility(tk::Interp& root) {
+  if (image_facility_usable(root)) return true;
+  root.call({"wm", "withdraw", "."});
+  root.call({"tk_messageBox", "-icon", "error", "-title", "Fehlende Bibliothek", "-message",
+             "Die Bildbibliothek (Tk-PNG-Unterstützung und pixman) ist nicht installiert oder "
+             "nicht nutzbar.\n\nInstallieren Sie sie zum Beispiel mit:\n"
+             "sudo apt-get install libtk8.6 libpixman-1-0"});
+  return false;
+}
+
+void end_program(int status) {
+  std::fflush(stdout);
+  std::fflush(stderr);
+  std::_Exit(status);
+}

@@ -1,0 +1,18 @@
+// The updater's entry: create Tk, check the image facility, build the application, run the loop.
+#include <tk.h>
+
+#include "app/app.hpp"
+#include "app/startup.hpp"
+#include "platform/system_platform.hpp"
+
+int main(int /*argc*/, char** argv) {
+  Tcl_Interp* interp = create_main_window(argv[0]);
+  if (interp == nullptr) return 1;
+  tk::Interp root(interp);
+  if (!ensure_image_facility(root)) return 0;
+  SystemPlatform system;
+  TkDialogs dialogs(root);
+  KV510FlasherGUI app(root, system.platform(), dialogs);
+  Tk_MainLoop();
+  end_program(0);
+}

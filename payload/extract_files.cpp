@@ -1,0 +1,3 @@
+#include "app/app.hpp"
+
+void KV510FlasherGUI::extract_files() {}

@@ -1,0 +1,18 @@
+// The real platform: the system's serial ports, termios, posix_spawn and the steady clock.
+#pragma once
+
+#include "platform/platform.hpp"
+#include "platform/serial_ports.hpp"
+#include "platform/system_clock.hpp"
+#include "platform/tool_runner.hpp"
+
+class SystemPlatform {
+ public:
+  Platform platform() { return Platform{ports_, reset_, tool_, clock_}; }
+
+ private:
+  SystemPortScanner ports_;
+  TermiosResetSignal reset_;
+  SpawnToolRunner tool_;
+  SystemClock clock_;
+};

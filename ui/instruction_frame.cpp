@@ -1,0 +1,3 @@
+#include "app/app.hpp"
+
+void KV510FlasherGUI::setup_instruction_frame(const std::string&) {}
