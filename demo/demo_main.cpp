@@ -1,0 +1,32 @@
+// The demo updater: the same program, but its ports are those of the simulated watch.
+#include <tk.h>
+
+#include "app/app.hpp"
+#include "app/startup.hpp"
+#include "demo/autostart.hpp"
+#include "demo/demo_options.hpp"
+#include "demo/ports_file_scanner.hpp"
+#include "platform/serial_ports.hpp"
+#include "platform/system_clock.hpp"
+#include "platform/tool_runner.hpp"
+
+int main(int argc, char** argv) {
+  const auto options = parse_demo_options({argv + 1, argv + argc});
+  if (!options) return 2;
+  Tcl_Interp* interp = create_main_window(argv[0]);
+  if (interp == nullptr) return 1;
+  tk::Interp root(interp);
+  if (!ensure_image_facility(root)) return 0;
+
+  PortsFileScanner ports(options->ports_file);
+  TermiosResetSignal reset;
+  SpawnToolRunner tool;
+  SystemClock clock;
+  SelfAnsweringDialogs self_answering(root);
+  TkDialogs interactive(root);
+  Dialogs& dialogs = options->autostart ? static_cast<Dialogs&>(self_answering) : interactive;
+  KV510FlasherGUI app(root, Platform{ports, reset, tool, clock}, dialogs);
+  if (options->autostart) arm_autostart(app, self_answering);
+  Tk_MainLoop();
+  end_program(0);
+}

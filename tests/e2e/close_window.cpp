@@ -1,0 +1,59 @@
+// Closes a window the way a window manager does: a WM_DELETE_WINDOW message to every top-level
+// window whose title begins with the given text. Exit status 0 if one was found.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+bool title_begins_with(Display* display, Window window, std::string_view prefix) {
+  char* name = nullptr;
+  if (XFetchName(display, window, &name) == 0 || name == nullptr) return false;
+  const bool match = std::string_view(name).substr(0, prefix.size()) == prefix;
+  XFree(name);
+  return match;
+}
+
+void send_delete(Display* display, Window window) {
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = window;
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, window, False, NoEventMask, &event);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: close_window TITLE-PREFIX\n");
+    return 2;
+  }
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) {
+    std::fprintf(stderr, "close_window: no display\n");
+    return 2;
+  }
+  Window root = 0, parent = 0;
+  Window* children = nullptr;
+  unsigned int count = 0;
+  int found = 0;
+  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) != 0) {
+    for (unsigned int i = 0; i < count; ++i) {
+      if (title_begins_with(display, children[i], argv[1])) {
+        send_delete(display, children[i]);
+        ++found;
+      }
+    }
+    XFree(children);
+  }
+  XFlush(display);
+  XCloseDisplay(display);
+  return found > 0 ? 0 : 1;
+}
