@@ -1,0 +1,97 @@
+#include "update/flash_arguments.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/tool_runner.hpp"
+
+namespace {
+
+using Argv = std::vector<std::string>;
+
+// The lines about -U in the help of the two generations of the tool.
+constexpr const char* kHelp1_9 =
+    "  -U, --usb-port[=BOOL] force serial port detection to USB if BOOL is 1 [default]\n"
+    "                        or to RS-232 if BOOL is 0\n";
+constexpr const char* kHelp1_7 =
+    "  -U, --force_usb_port=true/false override USB port autodetection\n";
+
+struct ArgumentCase {
+  const char* name;
+  std::string help;
+  Argv argv;
+};
+
+TEST(FlashArguments, FollowTheConventionTheHelpShows) {
+  const Argv v1_8 = {"/tmp/bossac",
+                     "-i",
+                     "-d",
+                     "--port=/dev/ttyACM1",
+                     "--usb-port=1",
+                     "--offset=0x2000",
+                     "-i",
+                     "-e",
+                     "-w",
+                     "-v",
+                     "/tmp/firmware.bin",
+                     "-R"};
+  const Argv v1_7 = {"/tmp/bossac", "-i", "-d", "--port=/dev/ttyACM1", "-U", "true", "-i",
+                     "-e",          "-w", "-v", "/tmp/firmware.bin",   "-R"};
+  const std::vector<ArgumentCase> cases = {
+      {"1.9 help", kHelp1_9, v1_8},
+      {"1.7 help", kHelp1_7, v1_7},
+      {"no help at all", "", v1_7},
+      {"an unknown tool's help", "Usage: flash [--usb-port=N]\n", v1_7},
+  };
+  for (const ArgumentCase& c : cases) {
+    EXPECT_EQ(flash_arguments(bossac_convention(c.help), "/tmp/bossac", "/tmp/firmware.bin",
+                              "/dev/ttyACM1"),
+              c.argv)
+        << c.name;
+  }
+}
+
+// The bossac installed on this machine, run for real.
+class InstalledBossac : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::filesystem::exists(kBossac)) GTEST_SKIP() << kBossac << " is not installed";
+    firmware_ = std::filesystem::temp_directory_path() / "update_arguments_firmware.bin";
+    std::ofstream(firmware_, std::ios::binary) << std::string(256, '\xff');
+  }
+  void TearDown() override { std::filesystem::remove(firmware_); }
+
+  std::string run(const Argv& argv) {
+    std::string output;
+    SpawnToolRunner().run(argv, [&](std::string_view chunk) { output.append(chunk); });
+    return output;
+  }
+
+  static constexpr const char* kBossac = BOSSAC_FOR_TESTS;
+  static constexpr const char* kMissingPort = "/dev/update-test-no-such-port";
+  std::filesystem::path firmware_;
+};
+
+TEST_F(InstalledBossac, AcceptsTheVectorChosenFromItsHelp) {
+  const BossacConvention convention = bossac_convention(run({kBossac, "--help"}));
+  EXPECT_EQ(convention, BossacConvention::v1_8);
+  const std::string output =
+      run(flash_arguments(convention, kBossac, firmware_.string(), kMissingPort));
+  EXPECT_EQ(output.find("extra arguments found"), std::string::npos) << output;
+  EXPECT_EQ(output.find("unrecognized option"), std::string::npos) << output;
+  EXPECT_NE(output.find(std::string("No device found on ") + kMissingPort), std::string::npos)
+      << output;
+}
+
+TEST_F(InstalledBossac, RejectsTheOldVector) {
+  const std::string output =
+      run(flash_arguments(BossacConvention::v1_7, kBossac, firmware_.string(), kMissingPort));
+  EXPECT_NE(output.find("extra arguments found"), std::string::npos) << output;
+}
+
+}  // namespace

@@ -1,0 +1,52 @@
+#include "update/port_match.hpp"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct WatchCase {
+  const char* name;
+  std::vector<PortInfo> ports;
+  std::optional<std::string> watch;
+};
+
+TEST(PortMatch, FindsTheWatchByItsDescription) {
+  const std::vector<WatchCase> cases = {
+      {"first of two matching ports",
+       {{"/dev/ttyS0", "ttyS0"},
+        {"/dev/ttyACM0", "Arduino Zero"},
+        {"/dev/ttyACM1", "Arduino Zero"}},
+       "/dev/ttyACM0"},
+      {"zero in any case", {{"/dev/ttyACM3", "QV7 ZeRo Serial"}}, "/dev/ttyACM3"},
+      {"arduino in any case", {{"COM4", "ARDUINO Serial"}}, "COM4"},
+      {"loader words do not name the watch", {{"/dev/ttyACM0", "BOSSA loader"}}, std::nullopt},
+      {"no port at all", {}, std::nullopt},
+  };
+  for (const WatchCase& c : cases) EXPECT_EQ(find_watch_port(c.ports), c.watch) << c.name;
+}
+
+struct LoaderCase {
+  const char* name;
+  std::vector<PortInfo> ports;
+  std::optional<std::string> loader;
+};
+
+TEST(PortMatch, FindsTheLoaderUnderAnotherDeviceName) {
+  const std::string watch = "/dev/ttyACM0";
+  const std::vector<LoaderCase> cases = {
+      {"the watch's port back under its own name", {{watch, "Arduino Zero"}}, std::nullopt},
+      {"a new port named bossa",
+       {{watch, "Arduino Zero"}, {"/dev/ttyACM1", "Bossa Program Port"}},
+       "/dev/ttyACM1"},
+      {"a new port named arduino", {{"/dev/ttyACM2", "arduino bootloader"}}, "/dev/ttyACM2"},
+      {"zero alone does not name the loader", {{"/dev/ttyACM1", "Zero"}}, std::nullopt},
+      {"first of two", {{"/dev/ttyACM2", "BOSSA"}, {"/dev/ttyACM1", "BOSSA"}}, "/dev/ttyACM2"},
+  };
+  for (const LoaderCase& c : cases) EXPECT_EQ(find_loader_port(c.ports, watch), c.loader) << c.name;
+}
+
+}  // namespace

@@ -1,0 +1,39 @@
+#include "update/port_match.hpp"
+
+#include <algorithm>
+
+namespace {
+
+// ASCII lower case is enough: no other character lowers into a letter of the words matched here.
+std::string lower_case(std::string_view text) {
+  std::string lower(text);
+  std::transform(lower.begin(), lower.end(), lower.begin(), [](char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+  });
+  return lower;
+}
+
+}  // namespace
+
+bool description_matches(std::string_view description, const std::vector<std::string_view>& words) {
+  const std::string lower = lower_case(description);
+  return std::any_of(words.begin(), words.end(),
+                     [&](std::string_view word) { return lower.find(word) != std::string::npos; });
+}
+
+std::optional<std::string> find_watch_port(const std::vector<PortInfo>& ports) {
+  for (const PortInfo& port : ports) {
+    if (description_matches(port.description, {"arduino", "zero"})) return port.device;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> find_loader_port(const std::vector<PortInfo>& ports,
+                                            const std::string& watch_port) {
+  for (const PortInfo& port : ports) {
+    if (port.device != watch_port && description_matches(port.description, {"arduino", "bossa"})) {
+      return port.device;
+    }
+  }
+  return std::nullopt;
+}
