@@ -1,0 +1,35 @@
+// The flash tool's run: its output streams into the log and its percentages into the bar.
+#include "app/app.hpp"
+#include "ui/utf8.hpp"
+#include "update/flash_arguments.hpp"
+#include "update/flash_progress.hpp"
+#include "update/line_splitter.hpp"
+#include "update/white_space.hpp"
+
+namespace {
+
+std::string help_text(ToolRunner& tool, const std::string& bossac) {
+  std::string help;
+  tool.run({bossac, "--help"}, [&](std::string_view chunk) { help.append(chunk); });
+  return help;
+}
+
+}  // namespace
+
+int KV510FlasherGUI::run_flash_tool(const std::string& bossac, const std::string& bin_file,
+                                    const std::string& bootloader_port) {
+  log("Befehl: bossac --port=" + bootloader_port + " ...");
+  const std::vector<std::string> argv = flash_arguments(
+      bossac_convention(help_text(platform.tool, bossac)), bossac, bin_file, bootloader_port);
+  // Repaired per line, not per chunk, so that a character split across two reads survives.
+  LineSplitter lines([this](std::string_view raw_line) {
+    const std::string line = text::to_valid_utf8(raw_line);
+    log(text::trim(line));
+    if (const std::optional<double> value = flash_progress(line)) {
+      set_status("Flashe Firmware...", *value);
+    }
+  });
+  const int status = platform.tool.run(argv, [&](std::string_view chunk) { lines.feed(chunk); });
+  lines.finish();
+  return status;
+}
