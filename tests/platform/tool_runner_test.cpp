@@ -1,0 +1,210 @@
+#include "platform/tool_runner.hpp"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+struct Outcome {
+  int status = 0;
+  std::string output;
+};
+
+std::string hex(std::string_view bytes) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string text;
+  for (const unsigned char byte : bytes) {
+    text += kDigits[byte >> 4];
+    text += kDigits[byte & 0xf];
+  }
+  return text;
+}
+
+std::vector<std::string> fake_tool(std::vector<std::string> actions) {
+  actions.insert(actions.begin(), FAKE_TOOL);
+  return actions;
+}
+
+Outcome run_fake_tool(const std::vector<std::string>& actions) {
+  SpawnToolRunner runner;
+  Outcome outcome;
+  outcome.status =
+      runner.run(fake_tool(actions), [&](std::string_view chunk) { outcome.output += chunk; });
+  return outcome;
+}
+
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "tool_runner_XXXXXX").string();
+    path_ = ::mkdtemp(pattern.data());
+  }
+  ~TempDir() { fs::remove_all(path_); }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+TEST(ToolRunner, OutputArrivesExactlyAsWritten) {
+  const std::string binary = "\0\xff\xfe\xc3("s + "\x80 end"s;
+  const struct {
+    const char* name;
+    std::vector<std::string> actions;
+    std::string expected;
+  } cases[] = {
+      {"line ends of every kind",
+       {"out", hex("a\r\nb\rc\n\r[====  ] 3% (1/30 pages)\r\n\n")},
+       "a\r\nb\rc\n\r[====  ] 3% (1/30 pages)\r\n\n"},
+      {"NUL and invalid UTF-8", {"out", hex(binary)}, binary},
+      {"pieces with pauses between them",
+       {"out", hex("ab"), "sleep", "50", "out", hex("c\r"), "sleep", "50", "out", hex("\nd")},
+       "abc\r\nd"},
+      {"a 1 MB line without a line end", {"line", "1048576"}, std::string(1048576, 'x')},
+      {"no output at all", {}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome outcome = run_fake_tool(c.actions);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.output, c.expected);
+  }
+}
+
+TEST(ToolRunner, StandardErrorAndOutputShareOnePipe) {
+  const Outcome outcome =
+      run_fake_tool({"out", hex("eins\n"), "err", hex("zwei\n"), "out", hex("drei\n")});
+  EXPECT_EQ(outcome.output, "eins\nzwei\ndrei\n");
+}
+
+// The tool only goes on once the test has seen its first piece: a runner that held the output
+// back until the end would leave it waiting (it then gives up with status 3).
+TEST(ToolRunner, HandsEachChunkOnAsItArrives) {
+  const TempDir dir;
+  const fs::path seen = dir.path() / "seen";
+  SpawnToolRunner runner;
+  std::string output;
+  const int status =
+      runner.run(fake_tool({"out", hex("erst"), "await", seen.string(), "out", hex("dann")}),
+                 [&](std::string_view chunk) {
+                   output += chunk;
+                   std::ofstream{seen};
+                 });
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(output, "erstdann");
+}
+
+TEST(ToolRunner, ReturnsExitStatusOrNegativeSignalNumber) {
+  const struct {
+    std::vector<std::string> actions;
+    int expected;
+  } cases[] = {
+      {{"exit", "0"}, 0},
+      {{"exit", "1"}, 1},
+      {{"out", hex("x"), "exit", "2"}, 2},
+      {{"kill", std::to_string(SIGKILL)}, -SIGKILL},
+      {{"kill", std::to_string(SIGSEGV)}, -SIGSEGV},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.actions[1]);
+    EXPECT_EQ(run_fake_tool(c.actions).status, c.expected);
+  }
+}
+
+TEST(ToolRunner, ProgramThatCannotBeStartedThrowsWithItsPath) {
+  const TempDir dir;
+  const fs::path not_executable = dir.path() / "bossac";
+  std::ofstream{not_executable} << "kein Programm";
+  const std::string cases[] = {(dir.path() / "fehlt").string(), not_executable.string()};
+  SpawnToolRunner runner;
+  for (const std::string& path : cases) {
+    SCOPED_TRACE(path);
+    try {
+      runner.run({path, "-i"}, [](std::string_view) {});
+      ADD_FAILURE() << "no exception";
+    } catch (const std::runtime_error& error) {
+      EXPECT_NE(std::string(error.what()).find(path + " lässt sich nicht starten: "),
+                std::string::npos)
+          << error.what();
+    }
+  }
+}
+
+TEST(ToolRunner, ChildHasOnlyTheStandardDescriptors) {
+  // As another thread might leave one open across the start.
+  const int inheritable = ::open("/dev/null", O_RDONLY);
+  ASSERT_GE(inheritable, 3);
+  const Outcome outcome = run_fake_tool({"fds"});
+  ::close(inheritable);
+  EXPECT_EQ(outcome.output, "0 1 2 ");
+}
+
+std::uint64_t signal_set(const std::string& status, const std::string& field) {
+  const std::size_t at = status.find(field + ":\t");
+  if (at == std::string::npos) throw std::runtime_error("no " + field + " in " + status);
+  return std::stoull(status.substr(at + field.size() + 2, 16), nullptr, 16);
+}
+
+TEST(ToolRunner, ChildStartsWithNoBlockedSignalsAndIgnoresSigpipe) {
+  sigset_t blocked, previous;
+  sigemptyset(&blocked);
+  sigaddset(&blocked, SIGUSR1);
+  sigaddset(&blocked, SIGTERM);
+  ASSERT_EQ(::pthread_sigmask(SIG_BLOCK, &blocked, &previous), 0);
+  const Outcome outcome = run_fake_tool({"status"});
+  ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+
+  EXPECT_EQ(signal_set(outcome.output, "SigBlk"), 0u) << outcome.output;
+  EXPECT_NE(signal_set(outcome.output, "SigIgn") & (std::uint64_t{1} << (SIGPIPE - 1)), 0u)
+      << outcome.output;
+}
+
+// The reader gives up at the first piece, as when the window goes away; the tool then writes
+// far more than the pipe holds and must still reach its end.
+TEST(ToolRunner, ToolOutlivesAReaderThatGaveUp) {
+  const TempDir dir;
+  const fs::path finished = dir.path() / "finished";
+  SpawnToolRunner runner;
+  const auto give_up = [](std::string_view) { throw std::logic_error("reader gone"); };
+  EXPECT_THROW(
+      runner.run(fake_tool({"out", hex("x"), "line", "4194304", "touch", finished.string()}),
+                 give_up),
+      std::logic_error);
+  EXPECT_TRUE(fs::exists(finished));
+}
+
+TEST(ToolRunner, ChildInheritsStandardInputEnvironmentAndDirectory) {
+  const TempDir dir;
+  const fs::path input = dir.path() / "input";
+  std::ofstream{input} << "von stdin";
+  const int input_fd = ::open(input.c_str(), O_RDONLY);
+  const int saved_stdin = ::dup(STDIN_FILENO);
+  ::dup2(input_fd, STDIN_FILENO);
+  ::setenv("FAKE_TOOL_PROBE", "Wert mit Leerzeichen", 1);
+  const fs::path saved_cwd = fs::current_path();
+  fs::current_path(dir.path());
+
+  const Outcome outcome =
+      run_fake_tool({"stdin", "out", hex("|"), "env", "FAKE_TOOL_PROBE", "out", hex("|"), "cwd"});
+
+  fs::current_path(saved_cwd);
+  ::unsetenv("FAKE_TOOL_PROBE");
+  ::dup2(saved_stdin, STDIN_FILENO);
+  ::close(saved_stdin);
+  ::close(input_fd);
+  EXPECT_EQ(outcome.output, "von stdin|Wert mit Leerzeichen|" + fs::canonical(dir.path()).string());
+}
+
+}  // namespace
