@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "platform/serial_ports.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// A real pseudo-terminal; the master stays open so that the slave's settings can be read back.
+class PseudoTerminal : public testing::Test {
+ protected:
+  void SetUp() override {
+    char name[256];
+    int slave = -1;
+    ASSERT_EQ(::openpty(&master_, &slave, name, nullptr, nullptr), 0);
+    ::close(slave);
+    slave_path_ = name;
+  }
+  void TearDown() override { ::close(master_); }
+
+  termios settings() const {
+    termios current{};
+    EXPECT_EQ(::tcgetattr(master_, &current), 0);
+    return current;
+  }
+
+  int master_ = -1;
+  std::string slave_path_;
+};
+
+TEST_F(PseudoTerminal, TouchLeavesBaudRateAndReadTimeoutAndNothingElse) {
+  const termios before = settings();
+  ASSERT_NE(cfgetospeed(&before), B1200);
+
+  TermiosResetSignal().touch(slave_path_, 1200, 1s);
+
+  const termios after = settings();
+  EXPECT_EQ(cfgetospeed(&after), B1200);
+  EXPECT_EQ(cfgetispeed(&after), B1200);
+  EXPECT_EQ(after.c_cc[VMIN], 0);
+  EXPECT_EQ(after.c_cc[VTIME], 10);
+  EXPECT_EQ(after.c_iflag, before.c_iflag);
+  EXPECT_EQ(after.c_oflag, before.c_oflag);
+  EXPECT_EQ(after.c_lflag, before.c_lflag);
+  const tcflag_t speed_bits = CBAUD | CIBAUD;
+  EXPECT_EQ(after.c_cflag & ~speed_bits, before.c_cflag & ~speed_bits);
+}
+
+TEST_F(PseudoTerminal, TouchFailuresSayWhatWentWrongInGerman) {
+  const struct {
+    std::string device;
+    int baud;
+    std::string expected;
+  } cases[] = {
+      {"/dev/gibt-es-nicht", 1200, "/dev/gibt-es-nicht lässt sich nicht öffnen: "},
+      {"/dev/null", 1200, "/dev/null lässt sich nicht einstellen: "},
+      {slave_path_, 1234, "Baudrate 1234 wird nicht unterstützt"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.device);
+    try {
+      TermiosResetSignal().touch(c.device, c.baud, 1s);
+      ADD_FAILURE() << "no exception";
+    } catch (const std::runtime_error& error) {
+      EXPECT_NE(std::string(error.what()).find(c.expected), std::string::npos) << error.what();
+      EXPECT_EQ(std::string(error.what()).find("dialout"), std::string::npos) << error.what();
+    }
+  }
+}
+
+}  // namespace
