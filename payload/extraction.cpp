@@ -1,0 +1,71 @@
+#include "payload/extraction.hpp"
+
+#include <exception>
+#include <stdexcept>
+#include <utility>
+
+#include "payload/base64.hpp"
+#include "platform/files.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string decode_payload(std::string_view text, std::string_view what) {
+  std::optional<std::string> bytes = base64::decode(text);
+  if (!bytes) throw std::runtime_error(std::string(what) + ": ungültiger Base64-Text");
+  return std::move(*bytes);
+}
+
+// A target that cannot be replaced (on Windows: a tool that still runs) is still good when it
+// already holds the payload; any other content would be a stale or foreign file.
+void write_payload(const fs::path& target, std::string_view bytes, bool executable) {
+  try {
+    replace_file(target, bytes, executable);
+  } catch (const std::exception&) {
+    if (!file_holds(target, bytes)) throw;
+  }
+}
+
+void extract(const PayloadTexts& payloads, const PayloadPlaces& places, std::ostream& out,
+             ExtractedFiles& files) {
+  const fs::path system_temp = places.system_temp();
+  const fs::path program_dir = places.program_dir();
+  // Made only when something goes into it, so the tool beside the program is found even when
+  // the temp directory is unusable.
+  std::optional<fs::path> private_dir;
+  const auto target = [&](const char* name) {
+    if (!private_dir) private_dir = private_temp_directory(system_temp);
+    return *private_dir / name;
+  };
+
+  if (!payloads.firmware_base64.empty()) {
+    const std::string bytes = decode_payload(payloads.firmware_base64, "Firmware");
+    const fs::path file = target("firmware.bin");
+    write_payload(file, bytes, false);
+    files.firmware_file = file.string();
+    out << "Firmware extrahiert: " << bytes.size() << " Bytes" << std::endl;
+  }
+  if (!payloads.bossac_base64.empty()) {
+    const std::string bytes = decode_payload(payloads.bossac_base64, "Bossac");
+    const fs::path file = target("bossac.exe");
+    write_payload(file, bytes, true);
+    files.bossac_path = file.string();
+    out << "Bossac extrahiert: " << bytes.size() << " Bytes" << std::endl;
+  } else if (const fs::path beside = program_dir / "bossac.exe"; fs::exists(beside)) {
+    files.bossac_path = beside.string();
+  }
+}
+
+}  // namespace
+
+ExtractedFiles extract_payloads(const PayloadTexts& payloads, const PayloadPlaces& places,
+                                std::ostream& out) {
+  ExtractedFiles files;
+  try {
+    extract(payloads, places, out, files);
+  } catch (const std::exception& error) {
+    out << "Fehler beim Extrahieren: " << error.what() << std::endl;
+  }
+  return files;
+}

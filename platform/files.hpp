@@ -1,0 +1,23 @@
+// Files and directories of the updater's start-up. Failures throw std::system_error or
+// std::runtime_error with a text that names the path.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+// The directory that holds the running executable.
+std::filesystem::path program_directory();
+
+// A directory inside system_temp that belongs to the current user alone, created if missing.
+// One that already exists is used only if it is a real directory (not a link), owned by the user
+// and closed to everybody else; anything else is refused, since another user could have planted
+// it to read or swap what is written into it.
+std::filesystem::path private_temp_directory(const std::filesystem::path& system_temp);
+
+// Replaces target with a new file that holds bytes: written beside it under a fresh name and
+// renamed over it, so a link in its place is replaced, never followed, and a reader of target
+// sees either the old file or the whole new one. executable gives the owner the execute bit.
+void replace_file(const std::filesystem::path& target, std::string_view bytes, bool executable);
+
+// Whether file is a regular file (a link is not followed) that holds exactly bytes.
+bool file_holds(const std::filesystem::path& file, std::string_view bytes);

@@ -1,0 +1,111 @@
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+#include <system_error>
+
+#include "platform/files.hpp"
+#include "platform/unique_fd.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+[[noreturn]] void throw_errno(int error, const std::string& what) {
+  throw std::system_error(error, std::generic_category(), what);
+}
+
+void write_all(int fd, std::string_view bytes, const fs::path& target) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      throw_errno(errno, "kann " + target.string() + " nicht schreiben");
+    }
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+// The half-written file beside the target goes again unless it was renamed into place.
+struct TemporaryFile {
+  std::string path;
+  bool placed = false;
+  ~TemporaryFile() {
+    if (!placed) ::unlink(path.c_str());
+  }
+};
+
+bool read_exactly(int fd, char* buffer, std::size_t size) {
+  while (size > 0) {
+    const ssize_t got = ::read(fd, buffer, size);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) return false;
+    buffer += got;
+    size -= static_cast<std::size_t>(got);
+  }
+  return true;
+}
+
+}  // namespace
+
+fs::path program_directory() { return fs::read_symlink("/proc/self/exe").parent_path(); }
+
+fs::path private_temp_directory(const fs::path& system_temp) {
+  const uid_t user = ::geteuid();
+  const fs::path dir = system_temp / ("zarnu-updater-" + std::to_string(user));
+  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
+    throw_errno(errno, "kann " + dir.string() + " nicht anlegen");
+  }
+  struct stat info {};
+  if (::lstat(dir.c_str(), &info) != 0)
+    throw_errno(errno, "kann " + dir.string() + " nicht prüfen");
+  if (S_ISLNK(info.st_mode)) throw std::runtime_error(dir.string() + " ist ein Link");
+  if (!S_ISDIR(info.st_mode)) throw std::runtime_error(dir.string() + " ist kein Verzeichnis");
+  if (info.st_uid != user) {
+    throw std::runtime_error(dir.string() + " gehört einem anderen Benutzer");
+  }
+  if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
+    throw std::runtime_error(dir.string() + " ist für andere Benutzer zugänglich");
+  }
+  return dir;
+}
+
+void replace_file(const fs::path& target, std::string_view bytes, bool executable) {
+  // mkostemp opens with O_CREAT | O_EXCL: a link planted under the fresh name is never followed.
+  std::string name = target.string() + ".XXXXXX";
+  UniqueFd fd(::mkostemp(name.data(), O_CLOEXEC));
+  if (!fd.valid()) throw_errno(errno, "kann " + target.string() + " nicht schreiben");
+  TemporaryFile temporary{name};
+  write_all(fd.get(), bytes, target);
+  if (::fchmod(fd.get(), executable ? 0700 : 0600) != 0) {
+    throw_errno(errno, "kann die Rechte von " + target.string() + " nicht setzen");
+  }
+  if (::close(fd.release()) != 0)
+    throw_errno(errno, "kann " + target.string() + " nicht schreiben");
+  if (::rename(temporary.path.c_str(), target.c_str()) != 0) {
+    throw_errno(errno, "kann " + target.string() + " nicht ersetzen");
+  }
+  temporary.placed = true;
+}
+
+bool file_holds(const fs::path& file, std::string_view bytes) {
+  UniqueFd fd(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
+  struct stat info {};
+  if (!fd.valid() || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
+      static_cast<std::size_t>(info.st_size) != bytes.size()) {
+    return false;
+  }
+  std::array<char, 1 << 16> buffer;
+  for (std::size_t at = 0; at < bytes.size(); at += buffer.size()) {
+    const std::size_t size = std::min(buffer.size(), bytes.size() - at);
+    if (!read_exactly(fd.get(), buffer.data(), size)) return false;
+    if (bytes.substr(at, size) != std::string_view(buffer.data(), size)) return false;
+  }
+  return true;
+}
