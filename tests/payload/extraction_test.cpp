@@ -1,0 +1,245 @@
+#include "payload/extraction.hpp"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+
+#include "payload/base64.hpp"
+#include "platform/files.hpp"
+
+namespace fs = std::filesystem;
+using namespace std::literals;
+
+namespace {
+
+constexpr std::string_view kFirmware = "\x00\x80\x00\x20 vector table\xff"sv;
+constexpr std::string_view kTool = "#!/bin/sh\necho bossac\n";
+const std::string kFailure = "Fehler beim Extrahieren: ";
+
+std::string read_file(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void write_file(const fs::path& file, std::string_view bytes) {
+  std::ofstream(file, std::ios::binary) << bytes;
+}
+
+std::string extracted(std::string_view what, std::size_t bytes) {
+  return std::string(what) + " extrahiert: " + std::to_string(bytes) + " Bytes\n";
+}
+
+// Makes every write to a file fail beyond a few bytes, as a full disk would; unlike permissions
+// it also binds root.
+class FileSizeLimit {
+ public:
+  FileSizeLimit() {
+    std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    rlimit limit = saved_;
+    limit.rlim_cur = 4;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
+
+ private:
+  rlimit saved_{};
+};
+
+class Extraction : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string name = (fs::temp_directory_path() / "payload-test-XXXXXX").string();
+    ASSERT_NE(mkdtemp(name.data()), nullptr);
+    root = name;
+    system_temp = root / "tmp";
+    program_dir = root / "program";
+    private_dir = system_temp / ("zarnu-updater-" + std::to_string(geteuid()));
+    fs::create_directories(system_temp);
+    fs::create_directories(program_dir);
+  }
+  void TearDown() override { fs::remove_all(root); }
+
+  ExtractedFiles run(std::string_view firmware_base64, std::string_view bossac_base64) {
+    std::ostringstream out;
+    ExtractedFiles files =
+        extract_payloads({firmware_base64, bossac_base64},
+                         {[&] { return system_temp; }, [&] { return program_dir; }}, out);
+    output = out.str();
+    return files;
+  }
+
+  fs::path root, system_temp, program_dir, private_dir;
+  std::string output;
+  const std::string firmware_base64 = base64::encode(kFirmware);
+  const std::string tool_base64 = base64::encode(kTool);
+};
+
+TEST_F(Extraction, WritesBothPayloadsIntoThePrivateDirectory) {
+  const ExtractedFiles files = run(firmware_base64, tool_base64);
+
+  EXPECT_EQ(files.firmware_file, (private_dir / "firmware.bin").string());
+  EXPECT_EQ(files.bossac_path, (private_dir / "bossac.exe").string());
+  EXPECT_EQ(read_file(private_dir / "firmware.bin"), kFirmware);
+  EXPECT_EQ(read_file(private_dir / "bossac.exe"), kTool);
+  EXPECT_EQ(output, extracted("Firmware", kFirmware.size()) + extracted("Bossac", kTool.size()));
+  EXPECT_EQ(fs::status(private_dir).permissions(), fs::perms::owner_all);
+  EXPECT_EQ(fs::status(private_dir / "bossac.exe").permissions(), fs::perms::owner_all);
+  EXPECT_EQ(fs::status(private_dir / "firmware.bin").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write);
+}
+
+TEST_F(Extraction, OverwritesThePreviousRun) {
+  run(base64::encode("an older image"), tool_base64);
+  const ExtractedFiles files = run(firmware_base64, tool_base64);
+
+  EXPECT_EQ(read_file(*files.firmware_file), kFirmware);
+  EXPECT_EQ(std::distance(fs::directory_iterator(private_dir), {}), 2) << "no temporaries left";
+}
+
+TEST_F(Extraction, EmptyFirmwareWritesOnlyTheTool) {
+  const ExtractedFiles files = run("", tool_base64);
+
+  EXPECT_EQ(files.firmware_file, std::nullopt);
+  EXPECT_FALSE(fs::exists(private_dir / "firmware.bin"));
+  EXPECT_EQ(files.bossac_path, (private_dir / "bossac.exe").string());
+  EXPECT_EQ(output, extracted("Bossac", kTool.size()));
+}
+
+TEST_F(Extraction, FirmwareThatDoesNotDecodeStopsBeforeTheTool) {
+  const ExtractedFiles files = run("Zm9v!A==", tool_base64);
+
+  EXPECT_EQ(files.firmware_file, std::nullopt);
+  EXPECT_EQ(files.bossac_path, std::nullopt);
+  EXPECT_FALSE(fs::exists(private_dir / "bossac.exe"));
+  EXPECT_EQ(output.rfind(kFailure, 0), 0u) << output;
+  EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+}
+
+TEST_F(Extraction, EmptyToolFallsBackToTheOneBesideTheProgram) {
+  for (const bool beside : {false, true}) {
+    if (beside) write_file(program_dir / "bossac.exe", kTool);
+    const ExtractedFiles files = run(firmware_base64, "");
+
+    EXPECT_EQ(files.bossac_path,
+              beside ? std::optional((program_dir / "bossac.exe").string()) : std::nullopt);
+    EXPECT_FALSE(fs::exists(private_dir / "bossac.exe")) << "used where it lies, not copied";
+    EXPECT_EQ(files.firmware_file, (private_dir / "firmware.bin").string());
+    EXPECT_EQ(output, extracted("Firmware", kFirmware.size()));
+  }
+}
+
+TEST_F(Extraction, TargetThatCannotBeReplacedIsUsedOnlyWithTheSameContent) {
+  const struct {
+    const char* what;
+    std::function<void(const fs::path& target)> plant;
+    bool disk_full;
+    bool used;
+  } cases[] = {
+      {"a directory in its place", [](const fs::path& t) { fs::create_directories(t / "x"); },
+       false, false},
+      {"the same content, the write fails", [](const fs::path& t) { write_file(t, kFirmware); },
+       true, true},
+      {"other content, the write fails", [](const fs::path& t) { write_file(t, "stale"); }, true,
+       false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(private_dir);
+    c.plant(private_temp_directory(system_temp) / "firmware.bin");
+
+    ExtractedFiles files;
+    if (c.disk_full) {
+      FileSizeLimit limit;
+      files = run(firmware_base64, "");
+    } else {
+      files = run(firmware_base64, "");
+    }
+
+    if (c.used) {
+      EXPECT_EQ(files.firmware_file, (private_dir / "firmware.bin").string());
+      EXPECT_EQ(output, extracted("Firmware", kFirmware.size()));
+    } else {
+      EXPECT_EQ(files.firmware_file, std::nullopt);
+      EXPECT_EQ(output.rfind(kFailure, 0), 0u) << output;
+    }
+  }
+}
+
+TEST_F(Extraction, FailureToReplaceTheFirmwareSkipsTheTool) {
+  fs::create_directories(private_temp_directory(system_temp) / "firmware.bin" / "x");
+
+  const ExtractedFiles files = run(firmware_base64, tool_base64);
+
+  EXPECT_EQ(files.bossac_path, std::nullopt);
+  EXPECT_FALSE(fs::exists(private_dir / "bossac.exe"));
+}
+
+TEST_F(Extraction, LinkAtTheTargetIsReplacedNotFollowed) {
+  const fs::path victim = root / "victim";
+  write_file(victim, "somebody's file");
+  fs::create_symlink(victim, private_temp_directory(system_temp) / "firmware.bin");
+  fs::create_symlink(victim, private_dir / "bossac.exe");
+
+  const ExtractedFiles files = run(firmware_base64, tool_base64);
+
+  EXPECT_EQ(read_file(victim), "somebody's file");
+  for (const char* name : {"firmware.bin", "bossac.exe"}) {
+    EXPECT_FALSE(fs::is_symlink(private_dir / name)) << name;
+  }
+  EXPECT_EQ(read_file(*files.firmware_file), kFirmware);
+  EXPECT_EQ(read_file(*files.bossac_path), kTool);
+}
+
+TEST_F(Extraction, PlantedPrivateDirectoryIsRefused) {
+  const fs::path elsewhere = root / "elsewhere";
+  const struct {
+    const char* what;
+    std::function<void()> plant;
+    bool needs_root;
+  } cases[] = {
+      {"a link to a directory of the user",
+       [&] {
+         fs::create_directory(elsewhere);
+         fs::permissions(elsewhere, fs::perms::owner_all);
+         fs::create_directory_symlink(elsewhere, private_dir);
+       },
+       false},
+      {"open to others",
+       [&] {
+         fs::create_directory(private_dir);
+         fs::permissions(private_dir, fs::perms::all);
+       },
+       false},
+      {"owned by another user",
+       [&] {
+         fs::create_directory(private_dir);
+         fs::permissions(private_dir, fs::perms::owner_all);
+         ASSERT_EQ(chown(private_dir.c_str(), 65534, 65534), 0);
+       },
+       true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.needs_root && geteuid() != 0) continue;  // only root can give a directory away
+    fs::remove_all(private_dir);
+    fs::remove_all(elsewhere);
+    c.plant();
+
+    const ExtractedFiles files = run(firmware_base64, tool_base64);
+
+    EXPECT_EQ(files.firmware_file, std::nullopt);
+    EXPECT_EQ(files.bossac_path, std::nullopt);
+    EXPECT_EQ(output.rfind(kFailure, 0), 0u) << output;
+    EXPECT_TRUE(fs::is_empty(private_dir)) << "nothing written into it";
+  }
+}
+
+}  // namespace

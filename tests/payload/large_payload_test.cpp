@@ -1,0 +1,39 @@
+// The shipped sizes, embedded by the real build step and written out by the real extraction.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "payload/extraction.hpp"
+#include "payload/payload.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string read_file(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+TEST(LargePayload, ShippedSizesAreExtractedUnchanged) {
+  std::string name = (fs::temp_directory_path() / "payload-large-XXXXXX").string();
+  ASSERT_NE(mkdtemp(name.data()), nullptr);
+  const fs::path root = name;
+
+  std::ostringstream out;
+  const ExtractedFiles files = extract_payloads({FIRMWARE_BASE64, BOSSAC_BASE64},
+                                                {[&] { return root; }, [&] { return root; }}, out);
+
+  EXPECT_EQ(FIRMWARE_BASE64.size(), 227'296u);
+  EXPECT_EQ(BOSSAC_BASE64.size(), 15'738'752u);
+  EXPECT_EQ(out.str(), "Firmware extrahiert: 170472 Bytes\nBossac extrahiert: 11804064 Bytes\n");
+  ASSERT_TRUE(files.firmware_file && files.bossac_path);
+  EXPECT_TRUE(read_file(*files.firmware_file) == read_file(FIRMWARE_INPUT));
+  EXPECT_TRUE(read_file(*files.bossac_path) == read_file(BOSSAC_INPUT));
+  fs::remove_all(root);
+}
+
+}  // namespace
