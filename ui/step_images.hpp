@@ -11,5 +11,13 @@ namespace tk {
 class Interp;
 }
 
+// Side of a step picture as shown, in pixels.
+constexpr int kStepPictureSide = 100;
+
+// Steps 1 to 4, each mapped to a Tk photo made from "{i}.png" in dir, resampled to
+// kStepPictureSide square, or to none where that file is missing or is no readable PNG.
+std::map<int, std::optional<std::string>> load_step_images(tk::Interp& root,
+                                                           const std::filesystem::path& dir);
+
 // True when Tk can read PNG data and pixman can resample it.
 bool image_facility_usable(tk::Interp& root);

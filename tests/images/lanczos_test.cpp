@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+#include "temp_dir.hpp"
+
 extern char** environ;
 
 namespace {
@@ -133,20 +135,6 @@ Difference colour_difference(const RgbaImage& a, const RgbaImage& b) {
   return d;
 }
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "lanczos-test-XXXXXX").string();
-    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
-
 struct ScaleCase {
   int source_width, source_height;
 };
@@ -159,7 +147,7 @@ class LanczosAgainstImageMagick : public ::testing::TestWithParam<ScaleCase> {};
 
 TEST_P(LanczosAgainstImageMagick, MatchesWithinTolerance) {
   const ScaleCase c = GetParam();
-  TempDir dir;
+  test_support::TempDir dir;
   const RgbaImage fixture = make_fixture(c.source_width, c.source_height);
   const RgbaImage reference = imagemagick_lanczos(dir.path(), fixture, 100, 100);
   ASSERT_EQ(reference.width, 100);
