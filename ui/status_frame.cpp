@@ -1,7 +1,71 @@
+#include <string>
+
 #include "app/app.hpp"
 
-void KV510FlasherGUI::setup_status_frame(const std::string&) {}
-void KV510FlasherGUI::log(std::string_view) {}
-void KV510FlasherGUI::set_status(std::string_view, std::optional<double>) {}
-void KV510FlasherGUI::show_error(std::string_view) {}
-void KV510FlasherGUI::show_info(std::string_view, std::string_view) {}
+void KV510FlasherGUI::setup_status_frame(const std::string& parent) {
+  const std::string frame = parent + ".status";
+  root.call({"labelframe", frame, "-text", " ⚡ Status ", "-font", "Helvetica 12 bold", "-bg",
+             bg_color, "-fg", "#333", "-padx", "15", "-pady", "15"});
+  root.call({"pack", frame, "-fill", "x", "-pady", "0 10"});
+
+  status_label = frame + ".label";
+  root.call({"label", status_label, "-textvariable", status_text, "-font", "Helvetica 12", "-fg",
+             "#333", "-bg", bg_color});
+  root.call({"pack", status_label, "-anchor", "w"});
+
+  progress_bar = frame + ".progress";
+  root.call({"ttk::progressbar", progress_bar, "-variable", progress, "-maximum", "100", "-length",
+             "600", "-mode", "determinate"});
+  root.call({"pack", progress_bar, "-fill", "x", "-pady", "10 0"});
+
+  log_frame = frame + ".log";
+  root.call({"frame", log_frame, "-bg", bg_color});
+  root.call({"pack", log_frame, "-fill", "x", "-pady", "10 0"});
+
+  log_text = log_frame + ".text";
+  const std::string scrollbar = log_frame + ".scrollbar";
+  root.call({"text", log_text, "-height", "6", "-font", "Courier 9", "-bg", "white", "-fg", "#333",
+             "-yscrollcommand", root.call({"list", scrollbar, "set"})});
+  root.call({"scrollbar", scrollbar, "-orient", "vertical", "-command",
+             root.call({"list", log_text, "yview"})});
+  // The scrollbar goes in first so that it keeps its width however wide the text asks to be.
+  root.call({"pack", scrollbar, "-side", "right", "-fill", "y"});
+  root.call({"pack", log_text, "-side", "left", "-fill", "both", "-expand", "1"});
+
+  root.call({log_text, "insert", "end", "Firmware: " + version_name + "\n"});
+  root.call({log_text, "insert", "end", "Bereit für Softwareupdate...\n"});
+  root.call({log_text, "configure", "-state", "disabled"});
+}
+
+void KV510FlasherGUI::log(std::string_view message) {
+  gui.run([&] {
+    std::string line(message);
+    line += '\n';
+    root.call({log_text, "configure", "-state", "normal"});
+    root.call({log_text, "insert", "end", line});
+    root.call({log_text, "see", "end"});
+    root.call({log_text, "configure", "-state", "disabled"});
+    root.call({"update"});
+  });
+}
+
+void KV510FlasherGUI::set_status(std::string_view message, std::optional<double> new_progress) {
+  gui.run([&] {
+    root.set_var(status_text, message);
+    if (new_progress) root.set_var(progress, *new_progress);
+    root.call({"update"});
+  });
+}
+
+void KV510FlasherGUI::show_error(std::string_view message) {
+  gui.run([&] {
+    set_status("❌ Fehler", 0.0);
+    log("\n❌ FEHLER: " + std::string(message));
+    dialogs.show_error("Fehler", std::string(message));
+    set_button_normal();
+  });
+}
+
+void KV510FlasherGUI::show_info(std::string_view title, std::string_view message) {
+  gui.run([&] { dialogs.show_info(std::string(title), std::string(message)); });
+}
