@@ -1,0 +1,37 @@
+// A fresh application window per test, on the process's one Tk interpreter.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/app.hpp"
+#include "idle_platform.hpp"
+#include "support/tk_session.hpp"
+
+namespace test_support {
+
+class AppWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    clear_window(tk);
+    app = std::make_unique<KV510FlasherGUI>(tk, platform.platform(), dialogs);
+    tk.call({"update"});
+  }
+
+  std::string cget(const std::string& widget, const char* option) {
+    return tk.call({widget, "cget", option});
+  }
+  std::string pack_option(const std::string& widget, const char* option) {
+    return tk.call({"dict", "get", tk.call({"pack", "info", widget}), option});
+  }
+  std::string log_content() { return tk.call({app->log_text, "get", "1.0", "end-1c"}); }
+
+  tk::Interp& tk = tk_interp();
+  IdlePlatform platform;
+  RecordingDialogs dialogs;
+  std::unique_ptr<KV510FlasherGUI> app;
+};
+
+}  // namespace test_support

@@ -1,0 +1,31 @@
+// A platform that finds no ports and runs nothing: the window tests never start an update.
+#pragma once
+
+#include "platform/platform.hpp"
+
+namespace test_support {
+
+class IdlePlatform {
+ public:
+  Platform platform() { return Platform{ports_, reset_, tool_, clock_}; }
+
+ private:
+  struct NoPorts : PortScanner {
+    std::vector<PortInfo> list_ports() override { return {}; }
+  } ports_;
+  struct NoReset : ResetSignal {
+    void touch(const std::string&, int, std::chrono::milliseconds) override {}
+  } reset_;
+  struct NoTool : ToolRunner {
+    int run(const std::vector<std::string>&,
+            const std::function<void(std::string_view)>&) override {
+      return 0;
+    }
+  } tool_;
+  struct StillClock : Clock {
+    time_point now() override { return {}; }
+    void sleep(std::chrono::milliseconds) override {}
+  } clock_;
+};
+
+}  // namespace test_support
