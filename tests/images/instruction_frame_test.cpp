@@ -1,0 +1,225 @@
+// The instruction panel, built on a frame of the test's own with different step pictures.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app.hpp"
+#include "png_fixtures.hpp"
+#include "support/tk_session.hpp"
+#include "temp_dir.hpp"
+#include "ui/step_images.hpp"
+
+namespace {
+
+constexpr const char* kParent = ".test_parent";
+
+struct StepText {
+  const char* title;
+  const char* description;
+};
+
+constexpr std::array<StepText, 4> kExpectedSteps{{
+    {"Uhr einschalten", "Stellen Sie sicher, dass die Uhr eingeschaltet ist"},
+    {"Ladekabel anschließen", "Verbinden Sie die Uhr mit dem USB-Ladekabel"},
+    {"Uhr ausschalten", "Halten Sie die Taste 3-4 Sekunden gedrückt bis die Uhr ausgeht"},
+    {"Im Update-Modus", "Die Uhr bleibt im Update-Modus, solange sie am Kabel angeschlossen ist"},
+}};
+
+// The window tests never start an update: nothing here is ever called.
+struct NoPorts : PortScanner {
+  std::vector<PortInfo> list_ports() override { return {}; }
+};
+struct NoReset : ResetSignal {
+  void touch(const std::string&, int, std::chrono::milliseconds) override {}
+};
+struct NoTool : ToolRunner {
+  int run(const std::vector<std::string>&, const std::function<void(std::string_view)>&) override {
+    return 0;
+  }
+};
+struct StillClock : Clock {
+  time_point now() override { return {}; }
+  void sleep(std::chrono::milliseconds) override {}
+};
+
+std::vector<std::string> words(tk::Interp& tk, const std::string& list) {
+  const std::string count = tk.call({"llength", list});
+  std::vector<std::string> out;
+  for (int i = 0; i < std::stoi(count); ++i)
+    out.push_back(tk.call({"lindex", list, std::to_string(i)}));
+  return out;
+}
+
+class InstructionPanel : public ::testing::Test {
+ protected:
+  // One application for the whole suite; each test builds the panel anew on kParent.
+  static void SetUpTestSuite() {
+    static NoPorts ports;
+    static NoReset reset;
+    static NoTool tool;
+    static StillClock clock;
+    static test_support::RecordingDialogs dialogs;
+    app = std::make_unique<KV510FlasherGUI>(test_support::tk_interp(),
+                                            Platform{ports, reset, tool, clock}, dialogs);
+  }
+  static void TearDownTestSuite() { app.reset(); }
+
+  void SetUp() override {
+    tk.call({"destroy", kParent});
+    tk.call({"frame", kParent});
+    tk.call({"pack", kParent});
+  }
+
+  // Builds the panel with these pictures and returns what it packed, in order.
+  std::vector<std::string> build(std::map<int, std::optional<std::string>> images) {
+    app->images = std::move(images);
+    app->setup_instruction_frame(kParent);
+    tk.call({"update", "idletasks"});
+    const std::vector<std::string> children = words(tk, tk.call({"winfo", "children", kParent}));
+    EXPECT_EQ(children.size(), 1u);
+    panel = children.at(0);
+    return slaves(panel);
+  }
+
+  std::vector<std::string> slaves(const std::string& widget) {
+    return words(tk, tk.call({"pack", "slaves", widget}));
+  }
+  std::string cget(const std::string& widget, const char* option) {
+    return tk.call({widget, "cget", option});
+  }
+  std::string packed(const std::string& widget, const char* option) {
+    return tk.call({"dict", "get", tk.call({"pack", "info", widget}), option});
+  }
+  // The rows of the step table, without the lines between them.
+  std::vector<std::string> rows(const std::vector<std::string>& packed_widgets) {
+    std::vector<std::string> out;
+    for (const std::string& widget : packed_widgets) {
+      if (!slaves(widget).empty()) out.push_back(widget);
+    }
+    return out;
+  }
+  std::string marker(const std::string& row) { return slaves(row).at(0); }
+
+  void expect_number(const std::string& row, int step) {
+    const std::string label = marker(row);
+    EXPECT_EQ(cget(label, "-image"), "") << step;
+    EXPECT_EQ(cget(label, "-text"), std::to_string(step) + ".");
+    EXPECT_EQ(cget(label, "-fg"), "#2196F3");
+    EXPECT_EQ(cget(label, "-font"), "Helvetica 24 bold");
+    EXPECT_EQ(cget(label, "-width"), "4");
+    EXPECT_EQ(cget(label, "-bg"), "white");
+  }
+  void expect_picture(const std::string& row, const std::string& photo) {
+    const std::string label = marker(row);
+    EXPECT_EQ(cget(label, "-image"), photo);
+    EXPECT_EQ(cget(label, "-bg"), "white");
+    EXPECT_EQ(tk.call({"winfo", "reqwidth", label}), tk.call({"winfo", "reqheight", label}));
+    EXPECT_EQ(tk.call({"image", "width", photo}), "100");
+    EXPECT_EQ(tk.call({"image", "height", photo}), "100");
+  }
+
+  static std::unique_ptr<KV510FlasherGUI> app;
+  tk::Interp& tk = test_support::tk_interp();
+  std::string panel;
+};
+
+std::unique_ptr<KV510FlasherGUI> InstructionPanel::app;
+
+TEST_F(InstructionPanel, IsALabelledWhiteFrame) {
+  build({});
+  EXPECT_EQ(tk.call({"winfo", "class", panel}), "Labelframe");
+  EXPECT_EQ(cget(panel, "-text"), " 📋 Anleitung: Update-Modus aktivieren ");
+  EXPECT_EQ(cget(panel, "-font"), "Helvetica 12 bold");
+  EXPECT_EQ(cget(panel, "-bg"), "white");
+  EXPECT_EQ(cget(panel, "-fg"), "#333");
+  EXPECT_EQ(cget(panel, "-padx"), "15");
+  EXPECT_EQ(cget(panel, "-pady"), "15");
+  EXPECT_EQ(packed(panel, "-fill"), "x");
+  EXPECT_EQ(packed(panel, "-pady"), "0 10");
+}
+
+TEST_F(InstructionPanel, WithoutPicturesEveryStepShowsItsNumber) {
+  test_support::TempDir empty;
+  const std::vector<std::string> row_list = rows(build(load_step_images(tk, empty.path())));
+  ASSERT_EQ(row_list.size(), 4u);
+  for (int step = 1; step <= 4; ++step) expect_number(row_list[step - 1], step);
+}
+
+TEST_F(InstructionPanel, EachRowHasItsTitleAndDescription) {
+  const std::vector<std::string> row_list = rows(build({}));
+  ASSERT_EQ(row_list.size(), 4u);
+  for (std::size_t i = 0; i < row_list.size(); ++i) {
+    const std::string& row = row_list[i];
+    EXPECT_EQ(cget(row, "-bg"), "white");
+    EXPECT_EQ(cget(row, "-pady"), "8");
+    EXPECT_EQ(packed(row, "-fill"), "x");
+    const std::vector<std::string> parts = slaves(row);
+    ASSERT_EQ(parts.size(), 2u);
+    EXPECT_EQ(packed(parts[0], "-side"), "left");
+    EXPECT_EQ(packed(parts[0], "-padx"), "0 15");
+
+    const std::string& text = parts[1];
+    EXPECT_EQ(cget(text, "-bg"), "white");
+    EXPECT_EQ(packed(text, "-side"), "left");
+    EXPECT_EQ(packed(text, "-fill"), "both");
+    EXPECT_EQ(packed(text, "-expand"), "1");
+    const std::vector<std::string> labels = slaves(text);
+    ASSERT_EQ(labels.size(), 2u);
+    const std::string& title = labels[0];
+    const std::string& description = labels[1];
+    EXPECT_EQ(cget(title, "-text"), kExpectedSteps[i].title);
+    EXPECT_EQ(cget(title, "-font"), "Helvetica 11 bold");
+    EXPECT_EQ(cget(title, "-fg"), "#333");
+    EXPECT_EQ(cget(title, "-anchor"), "w");
+    EXPECT_EQ(packed(title, "-fill"), "x");
+    EXPECT_EQ(cget(description, "-text"), kExpectedSteps[i].description);
+    EXPECT_EQ(cget(description, "-font"), "Helvetica 10");
+    EXPECT_EQ(cget(description, "-fg"), "#666");
+    EXPECT_EQ(cget(description, "-anchor"), "w");
+    EXPECT_EQ(cget(description, "-wraplength"), "500");
+    EXPECT_EQ(cget(description, "-justify"), "left");
+    EXPECT_EQ(packed(description, "-fill"), "x");
+    for (const std::string& label : labels) EXPECT_EQ(cget(label, "-bg"), "white");
+  }
+}
+
+TEST_F(InstructionPanel, OnlyTheSecondStepShowsItsPicture) {
+  test_support::TempDir dir;
+  test_support::write_test_png(tk, dir.path() / "2.png", 160, 120);
+  const auto images = load_step_images(tk, dir.path());
+  const std::vector<std::string> row_list = rows(build(images));
+  ASSERT_EQ(row_list.size(), 4u);
+  expect_number(row_list[0], 1);
+  expect_picture(row_list[1], images.at(2).value());
+  expect_number(row_list[2], 3);
+  expect_number(row_list[3], 4);
+}
+
+TEST_F(InstructionPanel, ASecondPictureThatIsNoImageShowsTheNumber) {
+  test_support::TempDir dir;
+  test_support::write_text_file(dir.path() / "2.png", "\x89PNG kaputt");
+  const std::vector<std::string> row_list = rows(build(load_step_images(tk, dir.path())));
+  ASSERT_EQ(row_list.size(), 4u);
+  expect_number(row_list[1], 2);
+}
+
+TEST_F(InstructionPanel, ThreeLinesBetweenTheRowsAndNoneAfterTheLast) {
+  const std::vector<std::string> packed_widgets = build({});
+  ASSERT_EQ(packed_widgets.size(), 7u);
+  for (std::size_t i = 0; i < packed_widgets.size(); ++i) {
+    const std::string& widget = packed_widgets[i];
+    const bool is_row = !slaves(widget).empty();
+    EXPECT_EQ(is_row, i % 2 == 0) << widget;
+    if (is_row) continue;
+    EXPECT_EQ(tk.call({"winfo", "class", widget}), "Frame");
+    EXPECT_EQ(cget(widget, "-height"), "1");
+    EXPECT_EQ(cget(widget, "-bg"), "#eee");
+    EXPECT_EQ(packed(widget, "-fill"), "x");
+    EXPECT_EQ(packed(widget, "-pady"), "5");
+  }
+}
+
+}  // namespace
