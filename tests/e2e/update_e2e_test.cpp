@@ -1,0 +1,175 @@
+// Whole updates in the real window: the real bossac, the real reset signal and the real tool
+// runner against the simulated watch, whose ports the program learns from the simulator's file.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <mutex>
+#include <optional>
+
+#include "app/app.hpp"
+#include "demo/ports_file_scanner.hpp"
+#include "platform/serial_ports.hpp"
+#include "platform/system_clock.hpp"
+#include "platform/tool_runner.hpp"
+#include "simulated_watch.hpp"
+#include "tests/support/tk_session.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+using test_support::RecordingDialogs;
+
+constexpr std::size_t kLoaderSize = 0x2000;
+
+// The real runner, remembering when the first program was started.
+class TimedToolRunner : public ToolRunner {
+ public:
+  int run(const std::vector<std::string>& argv,
+          const std::function<void(std::string_view)>& on_output) override {
+    {
+      std::lock_guard lock(mutex_);
+      if (!first_start_) first_start_ = std::chrono::steady_clock::now();
+    }
+    return real_.run(argv, on_output);
+  }
+  std::optional<std::chrono::steady_clock::time_point> first_start() {
+    std::lock_guard lock(mutex_);
+    return first_start_;
+  }
+
+ private:
+  SpawnToolRunner real_;
+  std::mutex mutex_;
+  std::optional<std::chrono::steady_clock::time_point> first_start_;
+};
+
+// Every value the progress variable takes.
+class ProgressTrace {
+ public:
+  explicit ProgressTrace(tk::Interp& interp) : interp_(interp) {
+    Tcl_TraceVar2(interp_.raw(), KV510FlasherGUI::kProgressVar, nullptr,
+                  TCL_GLOBAL_ONLY | TCL_TRACE_WRITES, record, this);
+  }
+  ~ProgressTrace() {
+    Tcl_UntraceVar2(interp_.raw(), KV510FlasherGUI::kProgressVar, nullptr,
+                    TCL_GLOBAL_ONLY | TCL_TRACE_WRITES, record, this);
+  }
+  std::vector<double> values;
+
+ private:
+  static char* record(ClientData data, Tcl_Interp*, const char*, const char*, int) {
+    auto* self = static_cast<ProgressTrace*>(data);
+    self->values.push_back(std::stod(self->interp_.get_var(KV510FlasherGUI::kProgressVar)));
+    return nullptr;
+  }
+  tk::Interp& interp_;
+};
+
+class UpdateEndToEnd : public ::testing::Test {
+ protected:
+  struct Result {
+    std::string status;
+    double progress;
+    std::string log;
+    std::vector<RecordingDialogs::Box> boxes;
+    std::chrono::steady_clock::duration press_to_tool;
+  };
+
+  // Presses start and runs the window until the update has ended and the button is back.
+  Result run_update(const std::filesystem::path& ports_file) {
+    tk::Interp& interp = test_support::tk_interp();
+    test_support::clear_window(interp);
+    PortsFileScanner ports(ports_file);
+    TermiosResetSignal reset;
+    TimedToolRunner tool;
+    SystemClock clock;
+    RecordingDialogs dialogs;
+    KV510FlasherGUI app(interp, Platform{ports, reset, tool, clock}, dialogs);
+    app.firmware_file = SAMPLE_FIRMWARE_BIN;
+    app.bossac_path = BOSSAC_EXE;
+    ProgressTrace trace(interp);
+    const auto pressed = std::chrono::steady_clock::now();
+    interp.call({app.start_btn, "invoke"});
+    const bool ended = test_support::pump_until(
+        [&] {
+          return !dialogs.shown.empty() &&
+                 interp.call({app.start_btn, "cget", "-state"}) == "normal";
+        },
+        90s);
+    EXPECT_TRUE(ended) << "the update did not end";
+    Result result{interp.get_var(app.status_text),
+                  std::stod(interp.get_var(app.progress)),
+                  interp.call({app.log_text, "get", "1.0", "end-1c"}),
+                  dialogs.shown,
+                  {}};
+    if (auto started = tool.first_start()) result.press_to_tool = *started - pressed;
+    progress_values = trace.values;
+    return result;
+  }
+
+  std::vector<double> progress_values;
+};
+
+TEST_F(UpdateEndToEnd, WritesTheFirmwareBehindTheLoaderAndReportsSuccess) {
+  SimulatedWatch watch;
+  const Result result = run_update(watch.ports_file());
+  const std::string firmware = read_file(SAMPLE_FIRMWARE_BIN);
+  ASSERT_FALSE(watch.wait_for_event("RESET", 10s).empty());
+  const std::string flash = watch.stop_and_read_flash();
+
+  EXPECT_EQ(result.status, "✅ Update erfolgreich!");
+  EXPECT_EQ(result.progress, 100);
+  EXPECT_NE(result.log.find("==================================================\n"
+                            "✅ SOFTWAREUPDATE ERFOLGREICH!\n"
+                            "==================================================\n"
+                            "\nDie Uhr startet neu...\n"
+                            "Sie können die Uhr jetzt vom Kabel trennen.\n"),
+            std::string::npos)
+      << result.log;
+  ASSERT_EQ(result.boxes.size(), 1u);
+  EXPECT_EQ(result.boxes[0].kind, "info");
+  EXPECT_EQ(result.boxes[0].title, "Erfolg");
+  ASSERT_GE(flash.size(), kLoaderSize + firmware.size());
+  EXPECT_TRUE(flash.compare(kLoaderSize, firmware.size(), firmware) == 0)
+      << "the flash from 0x2000 does not hold the firmware";
+  // The bar followed the tool's own drawings, from 70 up to 95, before the final 100.
+  const auto drawn = std::count_if(progress_values.begin(), progress_values.end(),
+                                   [](double v) { return v > 70 && v < 95; });
+  EXPECT_GT(drawn, 100);
+  EXPECT_NE(std::find(progress_values.begin(), progress_values.end(), 95.0), progress_values.end());
+  EXPECT_GE(result.press_to_tool, 5s);
+}
+
+TEST_F(UpdateEndToEnd, OneCorruptedByteFailsTheVerify) {
+  SimulatedWatch watch({"--corrupt-write"});
+  const Result result = run_update(watch.ports_file());
+  EXPECT_EQ(result.status, "❌ Fehler");
+  EXPECT_EQ(result.progress, 0);
+  ASSERT_EQ(result.boxes.size(), 1u);
+  EXPECT_EQ(result.boxes[0].title, "Fehler");
+  EXPECT_EQ(result.boxes[0].text, "Flashing fehlgeschlagen! (Code: 2)");
+  EXPECT_NE(result.log.find("Verify failed"), std::string::npos);
+}
+
+TEST_F(UpdateEndToEnd, NoWatchIsReportedAsNotFound) {
+  const std::filesystem::path no_ports = std::filesystem::temp_directory_path() / "e2e-no-ports";
+  std::filesystem::remove(no_ports);
+  const Result result = run_update(no_ports);
+  ASSERT_EQ(result.boxes.size(), 1u);
+  EXPECT_EQ(result.boxes[0].text,
+            "zanu DED-Evuri nicht gefunden!\n\nStellen Sie sicher:\n1. Uhr ist am USB-Kabel\n"
+            "2. Uhr ist im Update-Modus (siehe Anleitung)");
+  EXPECT_EQ(result.status, "❌ Fehler");
+}
+
+TEST_F(UpdateEndToEnd, ALoaderThatFallsSilentFailsTheFlash) {
+  SimulatedWatch watch({"--silent-after", "200"});
+  const Result result = run_update(watch.ports_file());
+  ASSERT_EQ(result.boxes.size(), 1u);
+  EXPECT_EQ(result.boxes[0].text, "Flashing fehlgeschlagen! (Code: 1)");
+  EXPECT_NE(result.log.find("SAM-BA operation failed"), std::string::npos) << result.log;
+  EXPECT_EQ(result.status, "❌ Fehler");
+}
+
+}  // namespace
