@@ -1,5 +1,6 @@
 #include "payload/base64.hpp"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 
@@ -46,32 +47,70 @@ std::string encode(std::string_view bytes) {
   return out;
 }
 
-std::optional<std::string> decode(std::string_view text) {
-  if (text.size() % 4 != 0) return std::nullopt;
-  std::size_t padding = 0;
-  if (!text.empty() && text.back() == '=') padding = text[text.size() - 2] == '=' ? 2 : 1;
-  std::string out;
-  out.reserve(text.size() / 4 * 3);
-  for (std::size_t i = 0; i < text.size(); i += 4) {
-    const bool last = i + 4 == text.size();
-    const std::size_t digits = last ? 4 - padding : 4;
-    std::uint32_t group = 0;
-    for (std::size_t k = 0; k < 4; ++k) {
-      std::uint8_t value = 0;
-      if (k < digits) {
-        value = kDecodeTable[static_cast<std::uint8_t>(text[i + k])];
-        if (value == kInvalid) return std::nullopt;  // also catches a misplaced "="
-      }
-      group = group << 6 | value;
-    }
-    // Bits that padding leaves over must be zero, or the text is not the encoding of anything.
-    if (last && padding == 2 && (group & 0xFFFF) != 0) return std::nullopt;
-    if (last && padding == 1 && (group & 0xFF) != 0) return std::nullopt;
-    out += static_cast<char>(group >> 16);
-    if (digits > 2) out += static_cast<char>(group >> 8 & 0xFF);
-    if (digits > 3) out += static_cast<char>(group & 0xFF);
-  }
-  return out;
+namespace {
+
+std::size_t padding_of(std::string_view text) {
+  if (text.size() < 4 || text.back() != '=') return 0;
+  return text[text.size() - 2] == '=' ? 2 : 1;
 }
+
+// Decodes whole groups into out, the last of them padded if may_pad allows it. Returns the
+// number of bytes, or none.
+std::optional<std::size_t> decode_groups(std::string_view text, bool may_pad, char* out) {
+  const std::size_t padding = may_pad ? padding_of(text) : 0;
+  const std::size_t full_groups = text.size() / 4 - (padding > 0 ? 1 : 0);
+  const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+  char* to = out;
+  // Every value that is not a digit has a bit above the six of a digit; one test at the end
+  // catches them all, a "=" before the padding included.
+  std::uint32_t seen = 0;
+  for (std::size_t g = 0; g < full_groups; ++g, in += 4, to += 3) {
+    const std::uint32_t a = kDecodeTable[in[0]], b = kDecodeTable[in[1]];
+    const std::uint32_t c = kDecodeTable[in[2]], d = kDecodeTable[in[3]];
+    seen |= a | b | c | d;
+    const std::uint32_t group = a << 18 | b << 12 | c << 6 | d;
+    to[0] = static_cast<char>(group >> 16);
+    to[1] = static_cast<char>(group >> 8);
+    to[2] = static_cast<char>(group);
+  }
+  if (padding > 0) {
+    const std::uint32_t a = kDecodeTable[in[0]], b = kDecodeTable[in[1]];
+    const std::uint32_t c = padding == 1 ? kDecodeTable[in[2]] : 0;
+    seen |= a | b | c;
+    const std::uint32_t group = a << 18 | b << 12 | c << 6;
+    // Bits that padding leaves over must be zero, or the text is not the encoding of anything.
+    if ((group & (padding == 2 ? 0xFFFF : 0xFF)) != 0) return std::nullopt;
+    *to++ = static_cast<char>(group >> 16);
+    if (padding == 1) *to++ = static_cast<char>(group >> 8);
+  }
+  if (seen > 63) return std::nullopt;
+  return static_cast<std::size_t>(to - out);
+}
+
+}  // namespace
+
+bool decode_pieces(std::string_view text, const std::function<void(std::string_view)>& sink,
+                   std::size_t piece_chars) {
+  if (text.size() % 4 != 0) return false;
+  piece_chars = std::max<std::size_t>(piece_chars / 4 * 4, 4);
+  std::string piece(std::min(piece_chars, text.size()) / 4 * 3, '\0');
+  while (!text.empty()) {
+    const std::string_view groups = text.substr(0, piece_chars);
+    text.remove_prefix(groups.size());
+    const std::optional<std::size_t> size = decode_groups(groups, text.empty(), piece.data());
+    if (!size) return false;
+    sink({piece.data(), *size});
+  }
+  return true;
+}
+
+std::optional<std::string> decode(std::string_view text) {
+  std::string bytes;
+  bytes.reserve(decoded_size(text));
+  if (!decode_pieces(text, [&](std::string_view piece) { bytes += piece; })) return std::nullopt;
+  return bytes;
+}
+
+std::size_t decoded_size(std::string_view text) { return text.size() / 4 * 3 - padding_of(text); }
 
 }  // namespace base64

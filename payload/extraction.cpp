@@ -2,7 +2,6 @@
 
 #include <exception>
 #include <stdexcept>
-#include <utility>
 
 #include "payload/base64.hpp"
 #include "platform/files.hpp"
@@ -11,19 +10,20 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string decode_payload(std::string_view text, std::string_view what) {
-  std::optional<std::string> bytes = base64::decode(text);
-  if (!bytes) throw std::runtime_error(std::string(what) + ": ungültiger Base64-Text");
-  return std::move(*bytes);
-}
-
-// A target that cannot be replaced (on Windows: a tool that still runs) is still good when it
-// already holds the payload; any other content would be a stale or foreign file.
-void write_payload(const fs::path& target, std::string_view bytes, bool executable) {
+// The payload is decoded as it is written, never held whole. A target that cannot be replaced
+// (on Windows: a tool that still runs) is still good when it already holds the payload; any
+// other content would be a stale or foreign file.
+void write_payload(const fs::path& target, std::string_view text, std::string_view what,
+                   bool executable) {
+  const FileContent content = [&](const std::function<void(std::string_view)>& sink) {
+    if (!base64::decode_pieces(text, sink)) {
+      throw std::runtime_error(std::string(what) + ": ungültiger Base64-Text");
+    }
+  };
   try {
-    replace_file(target, bytes, executable);
+    replace_file(target, content, executable);
   } catch (const std::exception&) {
-    if (!file_holds(target, bytes)) throw;
+    if (!file_holds(target, base64::decoded_size(text), content, executable)) throw;
   }
 }
 
@@ -40,18 +40,18 @@ void extract(const PayloadTexts& payloads, const PayloadPlaces& places, std::ost
   };
 
   if (!payloads.firmware_base64.empty()) {
-    const std::string bytes = decode_payload(payloads.firmware_base64, "Firmware");
     const fs::path file = target("firmware.bin");
-    write_payload(file, bytes, false);
+    write_payload(file, payloads.firmware_base64, "Firmware", false);
     files.firmware_file = file.string();
-    out << "Firmware extrahiert: " << bytes.size() << " Bytes" << std::endl;
+    out << "Firmware extrahiert: " << base64::decoded_size(payloads.firmware_base64) << " Bytes"
+        << std::endl;
   }
   if (!payloads.bossac_base64.empty()) {
-    const std::string bytes = decode_payload(payloads.bossac_base64, "Bossac");
     const fs::path file = target("bossac.exe");
-    write_payload(file, bytes, true);
+    write_payload(file, payloads.bossac_base64, "Bossac", true);
     files.bossac_path = file.string();
-    out << "Bossac extrahiert: " << bytes.size() << " Bytes" << std::endl;
+    out << "Bossac extrahiert: " << base64::decoded_size(payloads.bossac_base64) << " Bytes"
+        << std::endl;
   } else if (const fs::path beside = program_dir / "bossac.exe"; fs::exists(beside)) {
     files.bossac_path = beside.string();
   }

@@ -2,7 +2,9 @@
 // std::runtime_error with a text that names the path.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <string_view>
 
 // The directory that holds the running executable.
@@ -14,10 +16,15 @@ std::filesystem::path program_directory();
 // it to read or swap what is written into it.
 std::filesystem::path private_temp_directory(const std::filesystem::path& system_temp);
 
-// Replaces target with a new file that holds bytes: written beside it under a fresh name and
+// What goes into a file, handed to the sink piece by piece; it may throw, which abandons the file.
+using FileContent = std::function<void(const std::function<void(std::string_view)>& sink)>;
+
+// Replaces target with a new file that holds content: written beside it under a fresh name and
 // renamed over it, so a link in its place is replaced, never followed, and a reader of target
 // sees either the old file or the whole new one. executable gives the owner the execute bit.
-void replace_file(const std::filesystem::path& target, std::string_view bytes, bool executable);
+void replace_file(const std::filesystem::path& target, const FileContent& content, bool executable);
 
-// Whether file is a regular file (a link is not followed) that holds exactly bytes.
-bool file_holds(const std::filesystem::path& file, std::string_view bytes);
+// Whether file is a regular file (a link is not followed) of size bytes that holds content and,
+// if executable, may be run by its owner.
+bool file_holds(const std::filesystem::path& file, std::size_t size, const FileContent& content,
+                bool executable);

@@ -2,8 +2,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
-#include <array>
 #include <cerrno>
 #include <cstdlib>
 #include <stdexcept>
@@ -76,13 +74,13 @@ fs::path private_temp_directory(const fs::path& system_temp) {
   return dir;
 }
 
-void replace_file(const fs::path& target, std::string_view bytes, bool executable) {
+void replace_file(const fs::path& target, const FileContent& content, bool executable) {
   // mkostemp opens with O_CREAT | O_EXCL: a link planted under the fresh name is never followed.
   std::string name = target.string() + ".XXXXXX";
   UniqueFd fd(::mkostemp(name.data(), O_CLOEXEC));
   if (!fd.valid()) throw_errno(errno, "kann " + target.string() + " nicht schreiben");
   TemporaryFile temporary{name};
-  write_all(fd.get(), bytes, target);
+  content([&](std::string_view piece) { write_all(fd.get(), piece, target); });
   if (::fchmod(fd.get(), executable ? 0700 : 0600) != 0) {
     throw_errno(errno, "kann die Rechte von " + target.string() + " nicht setzen");
   }
@@ -94,18 +92,22 @@ void replace_file(const fs::path& target, std::string_view bytes, bool executabl
   temporary.placed = true;
 }
 
-bool file_holds(const fs::path& file, std::string_view bytes) {
+bool file_holds(const fs::path& file, std::size_t size, const FileContent& content,
+                bool executable) {
   UniqueFd fd(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
   struct stat info {};
   if (!fd.valid() || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
-      static_cast<std::size_t>(info.st_size) != bytes.size()) {
+      static_cast<std::size_t>(info.st_size) != size ||
+      (executable && (info.st_mode & S_IXUSR) == 0)) {
     return false;
   }
-  std::array<char, 1 << 16> buffer;
-  for (std::size_t at = 0; at < bytes.size(); at += buffer.size()) {
-    const std::size_t size = std::min(buffer.size(), bytes.size() - at);
-    if (!read_exactly(fd.get(), buffer.data(), size)) return false;
-    if (bytes.substr(at, size) != std::string_view(buffer.data(), size)) return false;
-  }
-  return true;
+  std::string buffer;
+  bool same = true;
+  content([&](std::string_view piece) {
+    if (!same) return;
+    buffer.resize(piece.size());
+    same = read_exactly(fd.get(), buffer.data(), piece.size()) && buffer == piece;
+  });
+  char extra;
+  return same && ::read(fd.get(), &extra, 1) == 0;
 }

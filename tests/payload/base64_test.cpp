@@ -2,9 +2,24 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 using namespace std::literals;
+
+namespace {
+
+// Decodes in pieces of the given size, so that group and piece boundaries meet in every way.
+std::optional<std::string> decode_in_pieces(std::string_view text, std::size_t piece_chars) {
+  std::string bytes;
+  const auto append = [&](std::string_view piece) { bytes += piece; };
+  if (!base64::decode_pieces(text, append, piece_chars)) return std::nullopt;
+  return bytes;
+}
+
+constexpr std::size_t kPieceSizes[] = {4, 8, 12, std::size_t{1} << 18};
+
+}  // namespace
 
 TEST(Base64, DecodesEachPaddingForm) {
   const struct {
@@ -21,6 +36,10 @@ TEST(Base64, DecodesEachPaddingForm) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(base64::decode(c.text), std::string(c.bytes)) << c.text;
+    EXPECT_EQ(base64::decoded_size(c.text), c.bytes.size()) << c.text;
+    for (std::size_t piece : kPieceSizes) {
+      EXPECT_EQ(decode_in_pieces(c.text, piece), std::string(c.bytes)) << c.text << " " << piece;
+    }
   }
 }
 
@@ -48,6 +67,9 @@ TEST(Base64, RejectsWhatIsNotStrictBase64) {
   };
   for (const auto& c : cases) {
     EXPECT_EQ(base64::decode(c.text), std::nullopt) << c.why;
+    for (std::size_t piece : kPieceSizes) {
+      EXPECT_EQ(decode_in_pieces(c.text, piece), std::nullopt) << c.why << " " << piece;
+    }
   }
 }
 

@@ -137,37 +137,52 @@ TEST_F(Extraction, EmptyToolFallsBackToTheOneBesideTheProgram) {
 }
 
 TEST_F(Extraction, TargetThatCannotBeReplacedIsUsedOnlyWithTheSameContent) {
+  const auto executable = [](const fs::path& t) { fs::permissions(t, fs::perms::owner_all); };
   const struct {
     const char* what;
+    const char* name;
     std::function<void(const fs::path& target)> plant;
     bool disk_full;
     bool used;
   } cases[] = {
-      {"a directory in its place", [](const fs::path& t) { fs::create_directories(t / "x"); },
-       false, false},
-      {"the same content, the write fails", [](const fs::path& t) { write_file(t, kFirmware); },
+      {"a directory in its place", "firmware.bin",
+       [](const fs::path& t) { fs::create_directories(t / "x"); }, false, false},
+      {"the same content, the write fails", "firmware.bin",
+       [](const fs::path& t) { write_file(t, kFirmware); }, true, true},
+      {"other content, the write fails", "firmware.bin",
+       [](const fs::path& t) { write_file(t, "stale"); }, true, false},
+      {"the same tool, the write fails", "bossac.exe",
+       [&](const fs::path& t) {
+         write_file(t, kTool);
+         executable(t);
+       },
        true, true},
-      {"other content, the write fails", [](const fs::path& t) { write_file(t, "stale"); }, true,
-       false},
+      {"the same tool without its execute bit, the write fails", "bossac.exe",
+       [](const fs::path& t) { write_file(t, kTool); }, true, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     fs::remove_all(private_dir);
-    c.plant(private_temp_directory(system_temp) / "firmware.bin");
+    c.plant(private_temp_directory(system_temp) / c.name);
+    const bool tool = c.name == "bossac.exe"sv;
+    const std::string firmware = tool ? "" : firmware_base64;
+    const std::string bossac = tool ? tool_base64 : "";
 
     ExtractedFiles files;
     if (c.disk_full) {
       FileSizeLimit limit;
-      files = run(firmware_base64, "");
+      files = run(firmware, bossac);
     } else {
-      files = run(firmware_base64, "");
+      files = run(firmware, bossac);
     }
 
+    const std::optional<std::string> path = tool ? files.bossac_path : files.firmware_file;
     if (c.used) {
-      EXPECT_EQ(files.firmware_file, (private_dir / "firmware.bin").string());
-      EXPECT_EQ(output, extracted("Firmware", kFirmware.size()));
+      EXPECT_EQ(path, (private_dir / c.name).string());
+      EXPECT_EQ(output,
+                tool ? extracted("Bossac", kTool.size()) : extracted("Firmware", kFirmware.size()));
     } else {
-      EXPECT_EQ(files.firmware_file, std::nullopt);
+      EXPECT_EQ(path, std::nullopt);
       EXPECT_EQ(output.rfind(kFailure, 0), 0u) << output;
     }
   }
