@@ -2,6 +2,13 @@
 
 #include "app/app.hpp"
 
+namespace {
+
+// The hidden peer of the log through which lines are appended.
+std::string writer_of(const std::string& log_frame) { return log_frame + ".writer"; }
+
+}  // namespace
+
 void KV510FlasherGUI::setup_status_frame(const std::string& parent) {
   const std::string frame = parent + ".status";
   root.call({"labelframe", frame, "-text", " ⚡ Status ", "-font", "Helvetica 12 bold", "-bg",
@@ -32,19 +39,20 @@ void KV510FlasherGUI::setup_status_frame(const std::string& parent) {
   root.call({"pack", scrollbar, "-side", "right", "-fill", "y"});
   root.call({"pack", log_text, "-side", "left", "-fill", "both", "-expand", "1"});
 
-  root.call({log_text, "insert", "end", "Firmware: " + version_name + "\n"});
-  root.call({log_text, "insert", "end", "Bereit für Softwareupdate...\n"});
+  // The log stays read-only; lines go in through a peer that is never shown. Switching the
+  // log's own -state for every line would lay out the whole text again each time.
   root.call({log_text, "configure", "-state", "disabled"});
+  root.call({log_text, "peer", "create", writer_of(log_frame), "-state", "normal"});
+  root.call({writer_of(log_frame), "insert", "end", "Firmware: " + version_name + "\n"});
+  root.call({writer_of(log_frame), "insert", "end", "Bereit für Softwareupdate...\n"});
 }
 
 void KV510FlasherGUI::log(std::string_view message) {
   gui.run([&] {
     std::string line(message);
     line += '\n';
-    root.call({log_text, "configure", "-state", "normal"});
-    root.call({log_text, "insert", "end", line});
+    root.call({writer_of(log_frame), "insert", "end", line});
     root.call({log_text, "see", "end"});
-    root.call({log_text, "configure", "-state", "disabled"});
     root.call({"update"});
   });
 }
