@@ -1,0 +1,155 @@
+// Replays the output of a real flash (170 KB image, bossac -d) through log and set_status from a
+// worker thread while this thread runs the event loop, and sets the time per line against the
+// floor: the same lines inserted straight into the log's text widget on the GUI thread.
+//
+// Run under a display: xvfb-run -a build/bench/ui/bench_ui
+#include <tcl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/app.hpp"
+#include "flash_output.hpp"
+#include "support/tk_session.hpp"
+#include "ui/idle_platform.hpp"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string trimmed(const std::string& line) {
+  const auto first = line.find_first_not_of(" \t\n\r\f\v");
+  if (first == std::string::npos) return {};
+  return line.substr(first, line.find_last_not_of(" \t\n\r\f\v") - first + 1);
+}
+
+// The percentage of a progress drawing: the last word before the first "%".
+std::optional<int> percent(const std::string& line) {
+  const auto sign = line.find('%');
+  if (sign == std::string::npos) return std::nullopt;
+  const std::string before = trimmed(line.substr(0, sign));
+  const std::string word = before.substr(before.find_last_of(" \t") + 1);
+  int value = 0;
+  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+  if (word.empty() || error != std::errc() || end != word.data() + word.size()) return std::nullopt;
+  return value;
+}
+
+// What the flash tool run does with each line.
+void replay(KV510FlasherGUI& app, const std::vector<std::string>& lines) {
+  for (const std::string& line : lines) {
+    app.log(trimmed(line));
+    if (const auto p = percent(line)) app.set_status("Flashe Firmware...", 70 + *p * 0.25);
+  }
+}
+
+class Bench {
+ public:
+  explicit Bench(std::vector<std::string> lines) : lines_(std::move(lines)) {}
+
+  // Seconds for one run of body on a freshly built window, the display brought up to date.
+  double time(const std::function<void(KV510FlasherGUI&)>& body) {
+    test_support::clear_window(tk_);
+    KV510FlasherGUI app(tk_, platform_.platform(), dialogs_);
+    tk_.call({"update"});
+    const auto start = Clock::now();
+    body(app);
+    tk_.call({"update"});
+    return std::chrono::duration<double>(Clock::now() - start).count();
+  }
+
+  // Median over a few runs, in microseconds per line.
+  double per_line(const std::function<void(KV510FlasherGUI&)>& body) {
+    std::vector<double> runs;
+    for (int i = 0; i < 3; ++i) runs.push_back(time(body));
+    std::sort(runs.begin(), runs.end());
+    return runs[1] * 1e6 / static_cast<double>(lines_.size());
+  }
+
+  const std::vector<std::string>& lines() const { return lines_; }
+
+ private:
+  std::vector<std::string> lines_;
+  tk::Interp& tk_ = test_support::tk_interp();
+  test_support::IdlePlatform platform_;
+  test_support::RecordingDialogs dialogs_;
+};
+
+// The real path: a worker makes the requests while this thread runs the event loop.
+void on_worker(KV510FlasherGUI& app, const std::function<void()>& work) {
+  bool done = false;
+  std::thread worker([&] {
+    work();
+    app.gui.run([&] { done = true; });  // also wakes the loop for the last time
+  });
+  while (!done) Tcl_DoOneEvent(TCL_ALL_EVENTS);
+  worker.join();
+}
+
+// Each line inserted straight into the text widget on the GUI thread, then the given commands.
+void insert_each(KV510FlasherGUI& app, const std::vector<std::string>& lines,
+                 const std::vector<std::vector<std::string>>& after_each) {
+  app.root.call({app.log_text, "configure", "-state", "normal"});
+  for (const std::string& line : lines) {
+    app.root.call({app.log_text, "insert", "end", trimmed(line) + "\n"});
+    for (const auto& command : after_each) app.root.call(command);
+  }
+}
+
+}  // namespace
+
+int main() {
+  const std::string text = flash_output_text();
+  Bench bench(split_lines(text));
+  const auto& lines = bench.lines();
+  const auto drawings = std::count_if(lines.begin(), lines.end(),
+                                      [](const std::string& l) { return percent(l).has_value(); });
+  std::printf("%zu bytes of output, %zu lines, %td of them progress drawings\n", text.size(),
+              lines.size(), drawings);
+
+  const double floor = bench.per_line([&](KV510FlasherGUI& app) { insert_each(app, lines, {}); });
+  const double with_see = bench.per_line([&](KV510FlasherGUI& app) {
+    insert_each(app, lines, {{app.log_text, "see", "end"}});
+  });
+  const double with_idle = bench.per_line([&](KV510FlasherGUI& app) {
+    insert_each(app, lines, {{app.log_text, "see", "end"}, {"update", "idletasks"}});
+  });
+  const double with_update = bench.per_line([&](KV510FlasherGUI& app) {
+    insert_each(app, lines, {{app.log_text, "see", "end"}, {"update"}});
+  });
+  const double worker =
+      bench.per_line([&](KV510FlasherGUI& app) { on_worker(app, [&] { replay(app, lines); }); });
+  const double inline_gui = bench.per_line([&](KV510FlasherGUI& app) { replay(app, lines); });
+  const double handover = bench.per_line([&](KV510FlasherGUI& app) {
+    on_worker(app, [&] {
+      for (const std::string& line : lines) {
+        app.gui.run([] {});
+        if (percent(line)) app.gui.run([] {});
+      }
+    });
+  });
+
+  std::printf("\n%-62s %9s %7s\n", "microseconds per line", "us/line", "floor");
+  const auto row = [&](const char* name, double value) {
+    std::printf("%-62s %9.1f %6.2fx\n", name, value, value / floor);
+  };
+  row("floor: text insert on the GUI thread", floor);
+  row("text insert + see end", with_see);
+  row("text insert + see end + update idletasks", with_idle);
+  row("text insert + see end + update", with_update);
+  row("log + set_status called on the GUI thread", inline_gui);
+  row("log + set_status from the worker (the update's path)", worker);
+  row("hand-over alone: empty requests from the worker", handover);
+  std::printf("\nworker path: %.2f s for the whole flash output\n",
+              worker * static_cast<double>(lines.size()) / 1e6);
+  return 0;
+}
