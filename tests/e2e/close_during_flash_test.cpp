@@ -39,6 +39,18 @@ std::optional<int> find_process_with(const std::string& word) {
   return std::nullopt;
 }
 
+// Kills the process at the end of the test unless it was reaped: a failed test leaves nothing.
+struct KillUnlessReaped {
+  int pid;
+  bool reaped = false;
+  ~KillUnlessReaped() {
+    if (!reaped && pid > 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+  }
+};
+
 // Exit status of pid if it ends within limit.
 std::optional<int> wait_exit(int pid, std::chrono::milliseconds limit) {
   const auto end = std::chrono::steady_clock::now() + limit;
@@ -55,6 +67,7 @@ TEST(CloseDuringFlash, ProgramEndsAtOnceAndTheToolFinishesTheFlash) {
   SimulatedWatch watch({"--reply-delay-ms", "1"});
   const int demo = spawn({DEMO_EXE, "--ports-file", watch.ports_file().string(), "--autostart"});
   ASSERT_GT(demo, 0);
+  KillUnlessReaped demo_guard{demo};
 
   const std::string loader = watch.wait_for_event("LOADER ", 30s);
   ASSERT_FALSE(loader.empty()) << "the watch never entered its loader";
@@ -65,15 +78,18 @@ TEST(CloseDuringFlash, ProgramEndsAtOnceAndTheToolFinishesTheFlash) {
     std::this_thread::sleep_for(10ms);
   }
   ASSERT_TRUE(tool) << "bossac did not start";
+  KillUnlessReaped tool_guard{*tool};   // once the watch is gone, bossac would spin for ever
   std::this_thread::sleep_for(1500ms);  // well into writing and verifying
 
-  ASSERT_EQ(std::system((std::string(CLOSE_WINDOW_EXE) + " Softwareupdate").c_str()), 0);
+  ASSERT_EQ(std::system((std::string(CLOSE_WINDOW_EXE) + " zarnu-updater-demo").c_str()), 0);
   const auto demo_status = wait_exit(demo, 5s);
   ASSERT_TRUE(demo_status) << "the program did not end when its window was closed";
+  demo_guard.reaped = true;
   EXPECT_TRUE(WIFEXITED(*demo_status) && WEXITSTATUS(*demo_status) == 0);
   EXPECT_EQ(kill(*tool, 0), 0) << "bossac did not outlive the program";
 
   ASSERT_FALSE(watch.wait_for_event("RESET", 60s).empty()) << "the flash was not finished";
+  tool_guard.reaped = true;
   const std::string flash = watch.stop_and_read_flash();
   const std::string firmware = read_file(SAMPLE_FIRMWARE_BIN);
   ASSERT_GE(flash.size(), 0x2000 + firmware.size());

@@ -1,7 +1,8 @@
 // Closes a window the way a window manager does: a WM_DELETE_WINDOW message to every top-level
-// window whose title begins with the given text. Exit status 0 if one was found.
-#include <X11/Xatom.h>
+// window of the given application (the instance name of its WM_CLASS, which Tk takes from the
+// program's name). Exit status 0 if one was found.
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <cstdio>
 #include <cstring>
@@ -9,11 +10,12 @@
 
 namespace {
 
-bool title_begins_with(Display* display, Window window, std::string_view prefix) {
-  char* name = nullptr;
-  if (XFetchName(display, window, &name) == 0 || name == nullptr) return false;
-  const bool match = std::string_view(name).substr(0, prefix.size()) == prefix;
-  XFree(name);
+bool belongs_to(Display* display, Window window, std::string_view application) {
+  XClassHint hint{};
+  if (XGetClassHint(display, window, &hint) == 0) return false;
+  const bool match = hint.res_name != nullptr && application == hint.res_name;
+  XFree(hint.res_name);
+  XFree(hint.res_class);
   return match;
 }
 
@@ -32,7 +34,7 @@ void send_delete(Display* display, Window window) {
 
 int main(int argc, char** argv) {
   if (argc != 2) {
-    std::fprintf(stderr, "usage: close_window TITLE-PREFIX\n");
+    std::fprintf(stderr, "usage: close_window APPLICATION\n");
     return 2;
   }
   Display* display = XOpenDisplay(nullptr);
@@ -46,7 +48,7 @@ int main(int argc, char** argv) {
   int found = 0;
   if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count) != 0) {
     for (unsigned int i = 0; i < count; ++i) {
-      if (title_begins_with(display, children[i], argv[1])) {
+      if (belongs_to(display, children[i], argv[1])) {
         send_delete(display, children[i]);
         ++found;
       }
