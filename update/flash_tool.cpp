@@ -1,5 +1,8 @@
 // The flash tool's run: its output streams into the log and its percentages into the bar.
+#include <stdexcept>
+
 #include "app/app.hpp"
+#include "platform/serial_ports.hpp"
 #include "ui/utf8.hpp"
 #include "update/flash_arguments.hpp"
 #include "update/flash_progress.hpp"
@@ -19,6 +22,10 @@ std::string help_text(ToolRunner& tool, const std::string& bossac) {
 int KV510FlasherGUI::run_flash_tool(const std::string& bossac, const std::string& bin_file,
                                     const std::string& bootloader_port) {
   log("Befehl: bossac --port=" + bootloader_port + " ...");
+  // bossac would only say that it found no device; the user needs to hear how to get the right.
+  if (const std::optional<std::string> problem = port_permission_problem(bootloader_port)) {
+    throw std::runtime_error(*problem);
+  }
   const std::vector<std::string> argv = flash_arguments(
       bossac_convention(help_text(platform.tool, bossac)), bossac, bin_file, bootloader_port);
   // Repaired per line, not per chunk, so that a character split across two reads survives.

@@ -1,0 +1,104 @@
+// Fakes behind the platform seams, scripted by the update tests. They are used from the update
+// worker; the test reads them only after the worker has handed its last request to the GUI
+// thread, which orders the accesses.
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/platform.hpp"
+
+namespace update_test {
+
+using namespace std::chrono_literals;
+
+// Virtual time: sleep moves the clock on at once.
+class FakeClock : public Clock {
+ public:
+  time_point now() override { return now_; }
+  void sleep(std::chrono::milliseconds duration) override {
+    sleeps.push_back(duration);
+    now_ += duration;
+  }
+  std::chrono::milliseconds elapsed() const {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(now_ - time_point{});
+  }
+
+  std::vector<std::chrono::milliseconds> sleeps;
+
+ private:
+  time_point now_{};
+};
+
+class FakePortScanner : public PortScanner {
+ public:
+  std::vector<PortInfo> list_ports() override {
+    ++calls;
+    if (fail_at_call == calls) throw std::runtime_error(failure);
+    if (script.empty()) return {};
+    return script[std::min(calls, script.size()) - 1];
+  }
+
+  // One list per enumeration; the last one repeats.
+  std::vector<std::vector<PortInfo>> script;
+  std::size_t calls = 0;
+  std::optional<std::size_t> fail_at_call;
+  std::string failure;
+};
+
+class FakeResetSignal : public ResetSignal {
+ public:
+  struct Touch {
+    std::string device;
+    int baud;
+    std::chrono::milliseconds read_timeout;
+    bool operator==(const Touch&) const = default;
+  };
+
+  void touch(const std::string& device, int baud, std::chrono::milliseconds read_timeout) override {
+    touches.push_back({device, baud, read_timeout});
+    if (on_touch) on_touch();
+    if (failure) throw std::runtime_error(*failure);
+  }
+
+  std::vector<Touch> touches;
+  std::optional<std::string> failure;
+  std::function<void()> on_touch;
+};
+
+// Answers "--help" with help_text, and every other run with the scripted chunks and status.
+class FakeToolRunner : public ToolRunner {
+ public:
+  explicit FakeToolRunner(FakeClock& clock) : clock_(clock) {}
+
+  int run(const std::vector<std::string>& argv,
+          const std::function<void(std::string_view chunk)>& on_output) override {
+    runs.push_back(argv);
+    started_at.push_back(clock_.elapsed());
+    if (failure) throw std::runtime_error(*failure);
+    if (argv.size() == 2 && argv[1] == "--help") {
+      on_output(help_text);
+      return 1;
+    }
+    for (const std::string& chunk : chunks) on_output(chunk);
+    return status;
+  }
+
+  std::string help_text =
+      "  -U, --usb-port[=BOOL] force serial port detection to USB if BOOL is 1 [default]\n";
+  std::vector<std::string> chunks;
+  int status = 0;
+  std::optional<std::string> failure;
+  std::vector<std::vector<std::string>> runs;
+  std::vector<std::chrono::milliseconds> started_at;
+
+ private:
+  FakeClock& clock_;
+};
+
+}  // namespace update_test

@@ -1,0 +1,126 @@
+// The flash tool's run with real child processes: a scripted stand-in for bossac, run through the
+// real process runner, its output shown in the real window.
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "tests/update/update_fixture.hpp"
+
+namespace update_test {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+constexpr const char* kSuccessLine = "✅ SOFTWAREUPDATE ERFOLGREICH!";
+
+class FlashToolProcess : public UpdateFixture {
+ protected:
+  FlashToolProcess() : UpdateFixture(/*real_tool=*/true) {}
+
+  void SetUp() override {
+    UpdateFixture::SetUp();
+    ports.script = {{{"/dev/ttyACM0", "Arduino Zero"}}, {{"/dev/ttyACM1", "BOSSA"}}};
+    app->bossac_path = FAKE_BOSSAC;
+  }
+
+  // Runs the update with the stand-in following script; returns the lines the tool printed.
+  Lines run_tool(const std::string& script) {
+    app->firmware_file = write_file("firmware.bin", script);
+    run_update();
+    const Lines log = update_log();
+    const auto command =
+        std::find(log.begin(), log.end(), "Befehl: bossac --port=/dev/ttyACM1 ...");
+    if (command == log.end()) return {};
+    const auto report = std::find_if(command, log.end(), [](const std::string& line) {
+      return line == kSuccessLine || line.rfind("❌ FEHLER: ", 0) == 0;
+    });
+    if (report == log.end()) return Lines(command + 1, log.end());
+    // The report begins with an empty line; the success report has a rule before its line.
+    return Lines(command + 1, report - (*report == kSuccessLine ? 2 : 1));
+  }
+
+  // The progress values after the 70 of the flashing phase, up to the result.
+  std::vector<double> tool_progress() {
+    std::vector<double> values;
+    const auto flashing = std::find(progress_values.begin(), progress_values.end(), 70.0);
+    if (flashing != progress_values.end()) values.assign(flashing + 1, progress_values.end() - 1);
+    return values;
+  }
+};
+
+TEST_F(FlashToolProcess, ShowsEveryLineAndDrawingAsItArrives) {
+  const Lines lines = run_tool(
+      "out Write 64 bytes to flash (1 pages)\\n\n"
+      "pause 30\n"
+      "out \\r[=   ] 3% (1/30 pages)\n"
+      "pause 30\n"
+      "out \\r[==  ] 6% (2/30 pages)\n"
+      "pause 30\n"
+      "out \\r[    ] 0% (0/30 pages)\\n\n"
+      "out Verify done\\r\n"
+      "pause 50\n"
+      "out \\nDone in 0.1 seconds\\n\n"
+      "err \\nWarnung auf stderr\\n\n");
+  EXPECT_EQ(lines, (Lines{"Write 64 bytes to flash (1 pages)", "", "[=   ] 3% (1/30 pages)",
+                          "[==  ] 6% (2/30 pages)", "[    ] 0% (0/30 pages)", "Verify done",
+                          "Done in 0.1 seconds", "", "Warnung auf stderr"}));
+  EXPECT_EQ(tool_progress(), (std::vector<double>{70.75, 71.5, 70}));
+  EXPECT_EQ(statuses.back(), "✅ Update erfolgreich!");
+}
+
+TEST_F(FlashToolProcess, RepairsInvalidTextPerLine) {
+  const Lines lines = run_tool(
+      "out caf\\xC3\n"
+      "pause 30\n"
+      "out \\xA9 \\xFF\\x00 end\\n\n");
+  EXPECT_EQ(lines, (Lines{"café \xEF\xBF\xBD\xEF\xBF\xBD end"}));
+  EXPECT_EQ(statuses.back(), "✅ Update erfolgreich!");
+}
+
+TEST_F(FlashToolProcess, ShowsAMegabyteLineWithoutLineEnd) {
+  const Lines lines = run_tool("out start\\n\nrepeat 1048576 x\n");
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[1], std::string(1048576, 'x'));
+  EXPECT_EQ(statuses.back(), "✅ Update erfolgreich!");
+}
+
+TEST_F(FlashToolProcess, PassesTheExitStatusOn) {
+  struct Case {
+    std::string script;
+    std::string box_kind;
+    std::string box_text;
+  };
+  const std::vector<Case> cases = {
+      {"exit 0\n", "info",
+       "✅ Softwareupdate erfolgreich!\n\nVersion: " + app->version_name +
+           "\n\nDie zarnu DED-Evuri startet neu.\nSie können die Uhr jetzt vom Kabel trennen."},
+      {"out No device found on /dev/ttyACM1\\n\nexit 1\n", "error",
+       "Flashing fehlgeschlagen! (Code: 1)"},
+      {"out Verify failed\\n\nexit 2\n", "error", "Flashing fehlgeschlagen! (Code: 2)"},
+      {"out writing\\r\nsignal 9\n", "error", "Flashing fehlgeschlagen! (Code: -9)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    dialogs.shown.clear();
+    ports.calls = 0;
+    run_tool(c.script);
+    ASSERT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_EQ(dialogs.shown[0].kind, c.box_kind);
+    EXPECT_EQ(dialogs.shown[0].text, c.box_text);
+  }
+}
+
+TEST_F(FlashToolProcess, ReportsAToolThatIsGone) {
+  app->bossac_path = write_file("bossac", "");
+  const std::string bossac = *app->bossac_path;
+  reset.on_touch = [bossac] { std::filesystem::remove(bossac); };
+  run_tool("exit 0\n");
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].kind, "error");
+  EXPECT_EQ(dialogs.shown[0].text.rfind("Fehler: ", 0), 0u) << dialogs.shown[0].text;
+  EXPECT_EQ(update_log().back(), "❌ FEHLER: " + dialogs.shown[0].text);
+  EXPECT_EQ(button_state(), "normal");
+}
+
+}  // namespace
+}  // namespace update_test

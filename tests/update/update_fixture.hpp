@@ -1,0 +1,148 @@
+// The real window of the updater under Xvfb, with the platform seams faked, and what it showed.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/app.hpp"
+#include "platform/tool_runner.hpp"
+#include "tests/support/tk_session.hpp"
+#include "tests/update/fakes.hpp"
+
+namespace update_test {
+
+class UpdateFixture : public ::testing::Test {
+ protected:
+  // The real child-process runner instead of the fake one.
+  explicit UpdateFixture(bool real_tool = false) : real_tool_(real_tool) {}
+
+  void SetUp() override {
+    test_support::clear_window(interp);
+    dir_ = std::filesystem::temp_directory_path() /
+           ("update-tests-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(dir_);
+    ToolRunner& tool = real_tool_ ? static_cast<ToolRunner&>(spawn_tool) : fake_tool;
+    app = std::make_unique<KV510FlasherGUI>(interp, Platform{ports, reset, tool, clock}, dialogs);
+    app->firmware_file = write_file("firmware.bin", std::string(64, '\x5a'));
+    app->bossac_path = write_file("bossac", "");
+    dialogs.on_show = [this](const test_support::RecordingDialogs::Box&) {
+      button_state_at_box.push_back(button_state());
+    };
+    record_observable_values();
+    log_lines_before_ = log_lines().size();
+  }
+
+  void TearDown() override {
+    for (const char* name : {KV510FlasherGUI::kStatusTextVar, KV510FlasherGUI::kProgressVar}) {
+      interp.call({"trace", "remove", "variable", name, "write", kRecorder});
+    }
+    std::filesystem::remove_all(dir_);
+  }
+
+  // Presses start as the button would and runs the window until the worker has ended and the
+  // button is back. The button alone does not tell: show_error gives it back before the worker's
+  // own last step.
+  void run_update() {
+    start_event_loop_threads();
+    const std::size_t threads_before = thread_count();
+    app->start_update();
+    ASSERT_TRUE(test_support::pump_until(
+        [&] { return thread_count() == threads_before && button_state() == "normal"; },
+        std::chrono::seconds(300)));
+  }
+
+  std::string write_file(const std::string& name, const std::string& content) {
+    const std::filesystem::path path = dir_ / name;
+    std::ofstream(path, std::ios::binary) << content;
+    return path.string();
+  }
+
+  // The boxes shown so far, each as "kind/title/text".
+  std::vector<std::string> boxes() const {
+    std::vector<std::string> out;
+    for (const auto& box : dialogs.shown)
+      out.push_back(box.kind + "/" + box.title + "/" + box.text);
+    return out;
+  }
+
+  std::string button_state() { return interp.call({app->start_btn, "cget", "-state"}); }
+  std::string button_text() { return interp.call({app->start_btn, "cget", "-text"}); }
+
+  std::vector<std::string> log_lines() {
+    return split_lines(interp.call({app->log_text, "get", "1.0", "end-1c"}));
+  }
+
+  static std::vector<std::string> split_lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::size_t begin = 0;
+    for (std::size_t end; (end = text.find('\n', begin)) != std::string::npos; begin = end + 1) {
+      lines.push_back(text.substr(begin, end - begin));
+    }
+    if (begin < text.size()) lines.push_back(text.substr(begin));
+    return lines;
+  }
+
+  // The lines the update added to the log.
+  std::vector<std::string> update_log() {
+    std::vector<std::string> lines = log_lines();
+    lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(log_lines_before_));
+    return lines;
+  }
+
+  tk::Interp& interp = test_support::tk_interp();
+  FakePortScanner ports;
+  FakeResetSignal reset;
+  FakeClock clock;
+  FakeToolRunner fake_tool{clock};
+  SpawnToolRunner spawn_tool;
+  test_support::RecordingDialogs dialogs;
+  std::unique_ptr<KV510FlasherGUI> app;
+
+  // Every value the status line and the progress bar were given, in order.
+  std::vector<std::string> statuses;
+  std::vector<double> progress_values;
+  std::vector<std::string> button_state_at_box;
+
+ private:
+  static constexpr const char* kRecorder = "update_test_record";
+
+  // Tcl starts its notifier thread the first time the event loop waits.
+  void start_event_loop_threads() {
+    interp.call({"after", "1", "set", "update_test_waited", "1"});
+    interp.call({"vwait", "update_test_waited"});
+  }
+
+  static std::size_t thread_count() {
+    const std::filesystem::directory_iterator tasks("/proc/self/task");
+    return static_cast<std::size_t>(std::distance(begin(tasks), end(tasks)));
+  }
+
+  // Tcl traces see each write of the variables that the status label and the bar show.
+  void record_observable_values() {
+    interp.create_command(kRecorder, [this](const tk::CommandWords& words) {
+      const std::string value = interp.get_var(words.at(1).c_str());
+      if (words.at(1) == KV510FlasherGUI::kStatusTextVar) {
+        statuses.push_back(value);
+      } else {
+        progress_values.push_back(std::stod(value));
+      }
+    });
+    for (const char* name : {KV510FlasherGUI::kStatusTextVar, KV510FlasherGUI::kProgressVar}) {
+      interp.call({"trace", "add", "variable", name, "write", kRecorder});
+    }
+  }
+
+  bool real_tool_;
+  std::filesystem::path dir_;
+  std::size_t log_lines_before_ = 0;
+};
+
+}  // namespace update_test
