@@ -1,0 +1,113 @@
+// The flash phase through the program against the same bossac run straight at the simulated
+// watch, side by side in one run. Needs a display (the program's real window).
+//
+// Through the program: a whole update in the real window; the flash phase is the run of the tool
+// after its "--help", with every output line going to the log and the bar. Straight: the same
+// argument vector, its output read from the pipe and dropped.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <mutex>
+#include <vector>
+
+#include "app/app.hpp"
+#include "demo/ports_file_scanner.hpp"
+#include "e2e/simulated_watch.hpp"
+#include "platform/serial_ports.hpp"
+#include "platform/system_clock.hpp"
+#include "platform/tool_runner.hpp"
+#include "support/tk_session.hpp"
+#include "update/flash_arguments.hpp"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using Seconds = std::chrono::duration<double>;
+
+// The real runner, timing every run and remembering the last argument vector.
+class TimingRunner : public ToolRunner {
+ public:
+  int run(const std::vector<std::string>& argv,
+          const std::function<void(std::string_view)>& on_output) override {
+    const auto start = Clock::now();
+    const int status = real_.run(argv, on_output);
+    std::lock_guard lock(mutex_);
+    durations.push_back(Clock::now() - start);
+    last_argv = argv;
+    return status;
+  }
+  std::mutex mutex_;
+  std::vector<Seconds> durations;
+  std::vector<std::string> last_argv;
+
+ private:
+  SpawnToolRunner real_;
+};
+
+Seconds flash_through_program(std::vector<std::string>& argv_out) {
+  SimulatedWatch watch;
+  tk::Interp& interp = test_support::tk_interp();
+  test_support::clear_window(interp);
+  PortsFileScanner ports(watch.ports_file());
+  TermiosResetSignal reset;
+  TimingRunner tool;
+  SystemClock clock;
+  test_support::RecordingDialogs dialogs;
+  KV510FlasherGUI app(interp, Platform{ports, reset, tool, clock}, dialogs);
+  app.firmware_file = SAMPLE_FIRMWARE_BIN;
+  app.bossac_path = BOSSAC_EXE;
+  interp.call({app.start_btn, "invoke"});
+  test_support::pump_until(
+      [&] {
+        return !dialogs.shown.empty() && interp.call({app.start_btn, "cget", "-state"}) == "normal";
+      },
+      std::chrono::minutes(2));
+  if (dialogs.shown.empty() || dialogs.shown.back().title != "Erfolg" ||
+      tool.durations.size() != 2) {
+    std::fprintf(stderr, "bench_flash: the update through the program failed\n");
+    std::exit(1);
+  }
+  argv_out = tool.last_argv;
+  return tool.durations.back();
+}
+
+Seconds flash_straight(std::vector<std::string> argv) {
+  SimulatedWatch watch({"--start-in-loader"});
+  const std::string loader = watch.wait_for_event("LOADER ", std::chrono::seconds(10));
+  const std::string port = loader.substr(std::string("LOADER ").size());
+  for (std::string& arg : argv) {
+    if (arg.starts_with("--port=")) arg = "--port=" + port;
+  }
+  SpawnToolRunner runner;
+  const auto start = Clock::now();
+  const int status = runner.run(argv, [](std::string_view) {});
+  const Seconds took = Clock::now() - start;
+  if (status != 0) {
+    std::fprintf(stderr, "bench_flash: bossac straight at the simulator failed (%d)\n", status);
+    std::exit(1);
+  }
+  return took;
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int rounds = argc > 1 ? std::atoi(argv[1]) : 3;
+  std::vector<double> program, straight;
+  for (int round = 0; round < rounds; ++round) {
+    std::vector<std::string> flash_argv;
+    program.push_back(flash_through_program(flash_argv).count());
+    straight.push_back(flash_straight(flash_argv).count());
+    std::printf("round %d: through the program %.3f s, straight %.3f s\n", round + 1,
+                program.back(), straight.back());
+  }
+  const double ratio = median(program) / median(straight);
+  std::printf("flash phase, median of %d: program %.3f s, straight bossac %.3f s, ratio %.2f\n",
+              rounds, median(program), median(straight), ratio);
+  return 0;
+}
