@@ -79,26 +79,10 @@ void KV510FlasherGUI::setup_button_frame(const std::string& parent) {
 
   root.create_command(kStartCommand, [this](const tk::CommandWords&) { start_update(); });
   start_btn = frame + ".start";
-  root.call({"button",
-             start_btn,
-             "-font",
-             "Helvetica 14 bold",
-             "-bg",
-             success_color,
-             "-fg",
-             "white",
-             "-activebackground",
-             "#45a049",
-             "-activeforeground",
-             "white",
-             "-padx",
-             "40",
-             "-pady",
-             "8",
-             "-cursor",
-             "hand2",
-             "-command",
-             kStartCommand});
+  root.call({"button", start_btn, "-font", "Helvetica 14 bold", "-padx", "40", "-pady", "8",
+             "-cursor", "hand2", "-command", kStartCommand});
+  root.call({start_btn, "configure", "-bg", success_color, "-fg", "white", "-activebackground",
+             "#45a049", "-activeforeground", "white"});
   set_button_normal();
   root.call({"pack", start_btn, "-pady", "0 8"});
 
