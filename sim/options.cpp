@@ -1,0 +1,99 @@
+#include "sim/options.hpp"
+
+#include <charconv>
+#include <string>
+
+namespace sim {
+
+const char kUsage[] =
+    "usage: watch-sim --ports-file FILE [--link-dir DIR] [--dump FLASH] [--start-in-loader]\n"
+    "                 [--bootprot KB] [--exit-with-parent]\n"
+    "                 [--corrupt-write] [--silent-after N] [--no-extensions]\n"
+    "                 [--reply-delay-ms N]\n"
+    "  --ports-file FILE   keep FILE listing the present ports: DEVICE<TAB>DESCRIPTION\n"
+    "  --link-dir DIR      where the port links live (default: a new temporary directory)\n"
+    "  --dump FLASH        write the 256 KB flash to FLASH at every reset and at exit\n"
+    "  --start-in-loader   begin with an erased application, so only the loader port exists\n"
+    "  --bootprot KB       boot-protected flash: 0, 1, 2, 4, 8 (default), 16 or 32\n"
+    "  --exit-with-parent  exit (cleanly) when the parent process dies\n"
+    "  --corrupt-write     invert one byte of the first flash page written\n"
+    "  --silent-after N    the loader hangs after N commands\n"
+    "  --no-extensions     the loader does not offer the X, Y and Z commands\n"
+    "  --reply-delay-ms N  hold every reply back N ms\n"
+    "Events, one line each on stdout: READY, APP PATH, LOADER PATH, GONE PATH, TOUCH, RESET.\n";
+
+namespace {
+
+template <typename Number>
+Number parse_number(std::string_view name, std::string_view text) {
+  Number value{};
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size()) {
+    throw UsageError("--" + std::string(name) + " wants a number, not '" + std::string(text) + "'");
+  }
+  return value;
+}
+
+std::uint32_t parse_bootprot(std::string_view text) {
+  const auto kb = parse_number<std::uint32_t>("bootprot", text);
+  if (kb != 0 && (kb > 32 || (kb & (kb - 1)) != 0)) {
+    throw UsageError("--bootprot takes 0, 1, 2, 4, 8, 16 or 32");
+  }
+  return kb;
+}
+
+}  // namespace
+
+Options parse_options(std::span<const std::string_view> arguments) {
+  Options options;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    std::string_view name = arguments[i];
+    std::optional<std::string_view> attached;
+    if (!name.starts_with("--"))
+      throw UsageError("unexpected argument '" + std::string(name) + "'");
+    name.remove_prefix(2);
+    if (const auto equals = name.find('='); equals != std::string_view::npos) {
+      attached = name.substr(equals + 1);
+      name = name.substr(0, equals);
+    }
+    const auto value = [&]() -> std::string_view {
+      if (attached) return *attached;
+      if (++i == arguments.size()) throw UsageError("--" + std::string(name) + " wants a value");
+      return arguments[i];
+    };
+    const auto flag = [&](bool& target) {
+      if (attached) throw UsageError("--" + std::string(name) + " takes no value");
+      target = true;
+    };
+
+    if (name == "ports-file") {
+      options.ports_file = value();
+    } else if (name == "link-dir") {
+      options.link_dir = value();
+    } else if (name == "dump") {
+      options.dump_file = value();
+    } else if (name == "start-in-loader") {
+      flag(options.start_in_loader);
+    } else if (name == "bootprot") {
+      options.boot_protected_kb = parse_bootprot(value());
+    } else if (name == "exit-with-parent") {
+      flag(options.exit_with_parent);
+    } else if (name == "corrupt-write") {
+      flag(options.corrupt_write);
+    } else if (name == "silent-after") {
+      options.silent_after = parse_number<std::uint64_t>(name, value());
+    } else if (name == "no-extensions") {
+      flag(options.no_extensions);
+    } else if (name == "reply-delay-ms") {
+      options.reply_delay_ms = parse_number<std::uint32_t>(name, value());
+    } else if (name == "help") {
+      flag(options.help);
+    } else {
+      throw UsageError("unknown option --" + std::string(name));
+    }
+  }
+  if (options.ports_file.empty() && !options.help) throw UsageError("--ports-file is required");
+  return options;
+}
+
+}  // namespace sim

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string_view>
+
+namespace sim {
+
+struct Options {
+  std::filesystem::path ports_file;
+  std::optional<std::filesystem::path> dump_file;
+  std::optional<std::filesystem::path> link_dir;  // default: a private temporary directory
+  bool start_in_loader = false;                   // blank application area, loader port only
+  std::uint32_t boot_protected_kb = 8;
+  bool exit_with_parent = false;
+  // Faults
+  bool corrupt_write = false;
+  std::optional<std::uint64_t> silent_after;
+  bool no_extensions = false;
+  std::uint32_t reply_delay_ms = 0;
+  bool help = false;
+};
+
+struct UsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// Accepts "--name VALUE" and "--name=VALUE". Throws UsageError.
+Options parse_options(std::span<const std::string_view> arguments);
+
+extern const char kUsage[];
+
+}  // namespace sim

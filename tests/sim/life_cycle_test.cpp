@@ -1,0 +1,52 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+
+#include "sim/simulator.hpp"
+#include "watch_sim_process.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using sim_test::WatchSimProcess;
+
+std::string port_line(const std::string& device, const char* description) {
+  return device + "\t" + description + "\n";
+}
+
+TEST(WatchSimLifeCycle, TouchAt1200BaudBringsUpTheLoaderInPlaceOfTheApplication) {
+  WatchSimProcess watch;
+  const std::string app = watch.wait_for("APP");
+  ASSERT_EQ(watch.next_event(), "READY");
+  EXPECT_TRUE(app.find("ttyACM") != std::string::npos) << app;
+  EXPECT_EQ(watch.ports(), port_line(app, sim::kApplicationDescription));
+
+  // Opens at other speeds are ordinary use and must not count as the touch.
+  for (int i = 0; i < 20; ++i) ::close(::open(app.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK));
+  sim_test::touch_at_1200_baud(app);
+  EXPECT_EQ(watch.next_event(), "TOUCH");
+  EXPECT_EQ(watch.next_event(), "GONE " + app);
+  EXPECT_FALSE(fs::exists(fs::symlink_status(app)));
+  const std::string loader = watch.wait_for("LOADER");
+  ASSERT_NE(loader, "");
+  EXPECT_NE(loader, app);
+  EXPECT_TRUE(loader.find("ttyACM") != std::string::npos) << loader;
+  EXPECT_EQ(watch.ports(), port_line(loader, sim::kLoaderDescription));
+  EXPECT_TRUE(fs::read_symlink(loader).string().starts_with("/dev/pts/"));
+}
+
+TEST(WatchSimLifeCycle, StopRemovesPortsAndDumpsTheFlash) {
+  WatchSimProcess watch({"--start-in-loader"});
+  const std::string loader = watch.wait_for("LOADER");
+  ASSERT_EQ(watch.next_event(), "READY");
+  EXPECT_EQ(watch.stop(), 0);
+  EXPECT_FALSE(fs::exists(watch.ports_file()));
+  EXPECT_FALSE(fs::exists(fs::symlink_status(loader)));
+  const auto flash = sim_test::read_file(watch.dump_file());
+  ASSERT_EQ(flash.size(), 256u * 1024);
+  EXPECT_EQ(flash[0x2000], 0xFF) << "--start-in-loader means no application";
+}
+
+}  // namespace

@@ -1,0 +1,44 @@
+#include "sim/options.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string_view>
+#include <vector>
+
+namespace {
+
+sim::Options parse(std::vector<std::string_view> arguments) {
+  return sim::parse_options(arguments);
+}
+
+TEST(Options, TakesValuesAttachedOrSeparate) {
+  const auto options = parse({"--ports-file=/tmp/p", "--dump", "/tmp/d", "--silent-after", "12",
+                              "--reply-delay-ms=3", "--bootprot=0", "--corrupt-write"});
+  EXPECT_EQ(options.ports_file, "/tmp/p");
+  EXPECT_EQ(options.dump_file, "/tmp/d");
+  EXPECT_EQ(options.silent_after, 12u);
+  EXPECT_EQ(options.reply_delay_ms, 3u);
+  EXPECT_EQ(options.boot_protected_kb, 0u);
+  EXPECT_TRUE(options.corrupt_write);
+  EXPECT_FALSE(options.no_extensions);
+}
+
+TEST(Options, RejectsWhatWouldSilentlyRunAnotherSetup) {
+  const std::vector<std::vector<std::string_view>> bad = {
+      {},
+      {"--dump", "/tmp/d"},
+      {"--ports-file"},
+      {"--ports-file="},
+      {"--ports-file", "/tmp/p", "--silent-after", "x"},
+      {"--ports-file", "/tmp/p", "--reply-delay-ms=-1"},
+      {"--ports-file", "/tmp/p", "--bootprot", "3"},
+      {"--ports-file", "/tmp/p", "--corrupt-write=1"},
+      {"--ports-file", "/tmp/p", "--corupt-write"},
+      {"--ports-file", "/tmp/p", "stray"},
+  };
+  for (const auto& arguments : bad) {
+    EXPECT_THROW(parse(arguments), sim::UsageError) << testing::PrintToString(arguments);
+  }
+}
+
+}  // namespace
