@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/platform.hpp"
 #include "ui/dialogs.hpp"
@@ -41,6 +42,15 @@ class KV510FlasherGUI {
   void set_status(std::string_view message, std::optional<double> progress = std::nullopt);
   void show_error(std::string_view message);
   void show_info(std::string_view title, std::string_view message);
+
+  // A line of the flash tool's output and, for a progress drawing, its progress value.
+  struct ToolLine {
+    std::string text;
+    std::optional<double> progress;
+  };
+  // As log of each line and, where it has a value, set_status("Flashe Firmware...", value), in
+  // order, but with one redraw for all lines that the tool printed together.
+  void log_tool_lines(const std::vector<ToolLine>& lines);
 
   // The update (update/).
   void start_update();

@@ -28,6 +28,8 @@ void poll(ClientData data) {
   if (!autostart.pressed) {
     if (app.root.call({"winfo", "ismapped", "."}) == "1") {
       autostart.pressed = true;
+      // Nobody watches the unattended run: show its status panel and log, not the instructions.
+      app.root.call({app.canvas, "yview", "moveto", "1.0"});
       app.root.call({app.start_btn, "invoke"});
     }
   } else if (autostart.dialogs.succeeded &&

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "app/app.hpp"
+#include "ui/log_line.hpp"
 
 namespace {
 
@@ -49,9 +50,7 @@ void KV510FlasherGUI::setup_status_frame(const std::string& parent) {
 
 void KV510FlasherGUI::log(std::string_view message) {
   gui.run([&] {
-    std::string line(message);
-    line += '\n';
-    root.call({writer_of(log_frame), "insert", "end", line});
+    root.call({writer_of(log_frame), "insert", "end", log_entry(message)});
     root.call({log_text, "see", "end"});
     root.call({"update"});
   });
@@ -61,6 +60,21 @@ void KV510FlasherGUI::set_status(std::string_view message, std::optional<double>
   gui.run([&] {
     root.set_var(status_text, message);
     if (new_progress) root.set_var(progress, *new_progress);
+    root.call({"update"});
+  });
+}
+
+void KV510FlasherGUI::log_tool_lines(const std::vector<ToolLine>& lines) {
+  if (lines.empty()) return;
+  gui.run([&] {
+    for (const ToolLine& line : lines) {
+      root.call({writer_of(log_frame), "insert", "end", log_entry(line.text)});
+      if (line.progress) {
+        root.set_var(status_text, "Flashe Firmware...");
+        root.set_var(progress, *line.progress);
+      }
+    }
+    root.call({log_text, "see", "end"});
     root.call({"update"});
   });
 }

@@ -29,14 +29,23 @@ int KV510FlasherGUI::run_flash_tool(const std::string& bossac, const std::string
   const std::vector<std::string> argv = flash_arguments(
       bossac_convention(help_text(platform.tool, bossac)), bossac, bin_file, bootloader_port);
   // Repaired per line, not per chunk, so that a character split across two reads survives.
-  LineSplitter lines([this](std::string_view raw_line) {
-    const std::string line = text::to_valid_utf8(raw_line);
-    log(text::trim(line));
-    if (const std::optional<double> value = flash_progress(line)) {
-      set_status("Flashe Firmware...", *value);
-    }
+  // The lines of one read are shown together: the tool prints thousands of them in bursts, and
+  // a redraw per line would hold it back many times over.
+  std::vector<ToolLine> batch;
+  LineSplitter lines([&batch](std::string_view raw_line) {
+    std::string line = text::to_valid_utf8(raw_line);
+    std::optional<double> value = flash_progress(line);
+    batch.push_back({std::string(text::trim(line)), value});
   });
-  const int status = platform.tool.run(argv, [&](std::string_view chunk) { lines.feed(chunk); });
+  const auto show_batch = [&] {
+    log_tool_lines(batch);
+    batch.clear();
+  };
+  const int status = platform.tool.run(argv, [&](std::string_view chunk) {
+    lines.feed(chunk);
+    show_batch();
+  });
   lines.finish();
+  show_batch();
   return status;
 }

@@ -79,8 +79,13 @@ TEST_F(FlashToolProcess, RepairsInvalidTextPerLine) {
 
 TEST_F(FlashToolProcess, ShowsAMegabyteLineWithoutLineEnd) {
   const Lines lines = run_tool("out start\\n\nrepeat 1048576 x\n");
-  ASSERT_EQ(lines.size(), 2u);
-  EXPECT_EQ(lines[1], std::string(1048576, 'x'));
+  ASSERT_GE(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "start");
+  // The log holds it in pieces of a thousand characters, every byte in its place.
+  std::string shown;
+  for (auto piece = lines.begin() + 1; piece != lines.end(); ++piece) shown += *piece;
+  EXPECT_EQ(shown, std::string(1048576, 'x'));
+  EXPECT_EQ(lines[1].size(), 1000u);
   EXPECT_EQ(statuses.back(), "✅ Update erfolgreich!");
 }
 
