@@ -20,7 +20,7 @@
 #include "app/app.hpp"
 #include "flash_output.hpp"
 #include "support/tk_session.hpp"
-#include "ui/idle_platform.hpp"
+#include "support/idle_platform.hpp"
 
 namespace {
 

@@ -8,6 +8,7 @@
 
 #include "app/app.hpp"
 #include "png_fixtures.hpp"
+#include "support/idle_platform.hpp"
 #include "support/tk_session.hpp"
 #include "temp_dir.hpp"
 #include "ui/step_images.hpp"
@@ -28,23 +29,6 @@ constexpr std::array<StepText, 4> kExpectedSteps{{
     {"Im Update-Modus", "Die Uhr bleibt im Update-Modus, solange sie am Kabel angeschlossen ist"},
 }};
 
-// The window tests never start an update: nothing here is ever called.
-struct NoPorts : PortScanner {
-  std::vector<PortInfo> list_ports() override { return {}; }
-};
-struct NoReset : ResetSignal {
-  void touch(const std::string&, int, std::chrono::milliseconds) override {}
-};
-struct NoTool : ToolRunner {
-  int run(const std::vector<std::string>&, const std::function<void(std::string_view)>&) override {
-    return 0;
-  }
-};
-struct StillClock : Clock {
-  time_point now() override { return {}; }
-  void sleep(std::chrono::milliseconds) override {}
-};
-
 std::vector<std::string> words(tk::Interp& tk, const std::string& list) {
   const std::string count = tk.call({"llength", list});
   std::vector<std::string> out;
@@ -57,13 +41,10 @@ class InstructionPanel : public ::testing::Test {
  protected:
   // One application for the whole suite; each test builds the panel anew on kParent.
   static void SetUpTestSuite() {
-    static NoPorts ports;
-    static NoReset reset;
-    static NoTool tool;
-    static StillClock clock;
+    static test_support::IdlePlatform platform;
     static test_support::RecordingDialogs dialogs;
-    app = std::make_unique<KV510FlasherGUI>(test_support::tk_interp(),
-                                            Platform{ports, reset, tool, clock}, dialogs);
+    app =
+        std::make_unique<KV510FlasherGUI>(test_support::tk_interp(), platform.platform(), dialogs);
   }
   static void TearDownTestSuite() { app.reset(); }
 

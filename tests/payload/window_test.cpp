@@ -2,35 +2,17 @@
 #include <gtest/gtest.h>
 
 #include "app/app.hpp"
+#include "tests/support/idle_platform.hpp"
 #include "tests/support/tk_session.hpp"
 
 namespace {
 
-struct NoPorts : PortScanner {
-  std::vector<PortInfo> list_ports() override { return {}; }
-};
-struct NoReset : ResetSignal {
-  void touch(const std::string&, int, std::chrono::milliseconds) override {}
-};
-struct NoTool : ToolRunner {
-  int run(const std::vector<std::string>&, const std::function<void(std::string_view)>&) override {
-    return 1;
-  }
-};
-struct StillClock : Clock {
-  time_point now() override { return {}; }
-  void sleep(std::chrono::milliseconds) override {}
-};
-
 TEST(Window, OpensFixedAt800x850WithTitleAndBackground) {
   tk::Interp& root = test_support::tk_interp();
-  NoPorts ports;
-  NoReset reset;
-  NoTool tool;
-  StillClock clock;
+  test_support::IdlePlatform platform;
   test_support::RecordingDialogs dialogs;
 
-  KV510FlasherGUI app(root, Platform{ports, reset, tool, clock}, dialogs);
+  KV510FlasherGUI app(root, platform.platform(), dialogs);
   root.call({"update"});
 
   EXPECT_EQ(root.call({"wm", "title", "."}), "Softwareupdate für zarnu DED-Evuri QV7");

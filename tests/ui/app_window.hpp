@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/app.hpp"
-#include "idle_platform.hpp"
+#include "support/idle_platform.hpp"
 #include "support/tk_session.hpp"
 
 namespace test_support {

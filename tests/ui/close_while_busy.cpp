@@ -13,7 +13,7 @@
 
 #include "app/app.hpp"
 #include "app/startup.hpp"
-#include "idle_platform.hpp"
+#include "support/idle_platform.hpp"
 #include "support/tk_session.hpp"
 
 namespace {
