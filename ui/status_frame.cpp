@@ -67,13 +67,21 @@ void KV510FlasherGUI::set_status(std::string_view message, std::optional<double>
 void KV510FlasherGUI::log_tool_lines(const std::vector<ToolLine>& lines) {
   if (lines.empty()) return;
   gui.run([&] {
+    // Lines go in together up to each progress value, so that the bar and the log keep step; the
+    // status line, the same for every drawing, is set once.
+    std::string pending;
+    bool status_shown = false;
     for (const ToolLine& line : lines) {
-      root.call({writer_of(log_frame), "insert", "end", log_entry(line.text)});
+      pending += log_entry(line.text);
       if (line.progress) {
-        root.set_var(status_text, "Flashe Firmware...");
+        root.call({writer_of(log_frame), "insert", "end", pending});
+        pending.clear();
+        if (!status_shown) root.set_var(status_text, "Flashe Firmware...");
+        status_shown = true;
         root.set_var(progress, *line.progress);
       }
     }
+    if (!pending.empty()) root.call({writer_of(log_frame), "insert", "end", pending});
     root.call({log_text, "see", "end"});
     root.call({"update"});
   });

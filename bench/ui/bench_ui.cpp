@@ -1,6 +1,7 @@
-// Replays the output of a real flash (170 KB image, bossac -d) through log and set_status from a
-// worker thread while this thread runs the event loop, and sets the time per line against the
-// floor: the same lines inserted straight into the log's text widget on the GUI thread.
+// Replays the output of a real flash (170 KB image, bossac -d) from a worker thread while this
+// thread runs the event loop, line by line through log and set_status and as the flash tool run
+// shows it (the lines of each read together), and sets the time per line against the floor: the
+// same lines inserted straight into the log's text widget on the GUI thread.
 //
 // Run under a display: xvfb-run -a build/bench/ui/bench_ui
 #include <tcl.h>
@@ -19,8 +20,8 @@
 
 #include "app/app.hpp"
 #include "flash_output.hpp"
-#include "support/tk_session.hpp"
 #include "support/idle_platform.hpp"
+#include "support/tk_session.hpp"
 
 namespace {
 
@@ -52,14 +53,33 @@ void replay(KV510FlasherGUI& app, const std::vector<std::string>& lines) {
   }
 }
 
+// Hands the flash output on in reads of 4 KB, as bossac's buffered standard output arrives.
+class ReplayingTool : public ToolRunner {
+ public:
+  explicit ReplayingTool(const std::string& text) : text_(text) {}
+  int run(const std::vector<std::string>& argv,
+          const std::function<void(std::string_view)>& on_output) override {
+    if (argv.size() == 2 && argv[1] == "--help") return 1;  // no help: the old vector, unused
+    for (std::size_t at = 0; at < text_.size(); at += 4096) {
+      on_output(std::string_view(text_).substr(at, 4096));
+    }
+    return 0;
+  }
+
+ private:
+  const std::string& text_;
+};
+
 class Bench {
  public:
-  explicit Bench(std::vector<std::string> lines) : lines_(std::move(lines)) {}
+  Bench(std::vector<std::string> lines, const std::string& text)
+      : lines_(std::move(lines)), tool_(text) {}
 
   // Seconds for one run of body on a freshly built window, the display brought up to date.
   double time(const std::function<void(KV510FlasherGUI&)>& body) {
     test_support::clear_window(tk_);
-    KV510FlasherGUI app(tk_, platform_.platform(), dialogs_);
+    const Platform idle = platform_.platform();
+    KV510FlasherGUI app(tk_, Platform{idle.ports, idle.reset, tool_, idle.clock}, dialogs_);
     tk_.call({"update"});
     const auto start = Clock::now();
     body(app);
@@ -82,6 +102,7 @@ class Bench {
   tk::Interp& tk_ = test_support::tk_interp();
   test_support::IdlePlatform platform_;
   test_support::RecordingDialogs dialogs_;
+  ReplayingTool tool_;
 };
 
 // The real path: a worker makes the requests while this thread runs the event loop.
@@ -109,7 +130,7 @@ void insert_each(KV510FlasherGUI& app, const std::vector<std::string>& lines,
 
 int main() {
   const std::string text = flash_output_text();
-  Bench bench(split_lines(text));
+  Bench bench(split_lines(text), text);
   const auto& lines = bench.lines();
   const auto drawings = std::count_if(lines.begin(), lines.end(),
                                       [](const std::string& l) { return percent(l).has_value(); });
@@ -138,6 +159,10 @@ int main() {
     });
   });
 
+  const double tool_run = bench.per_line([&](KV510FlasherGUI& app) {
+    on_worker(app, [&] { app.run_flash_tool("bossac", "firmware.bin", "/dev/ttyACM-bench"); });
+  });
+
   std::printf("\n%-62s %9s %7s\n", "microseconds per line", "us/line", "floor");
   const auto row = [&](const char* name, double value) {
     std::printf("%-62s %9.1f %6.2fx\n", name, value, value / floor);
@@ -149,7 +174,10 @@ int main() {
   row("log + set_status called on the GUI thread", inline_gui);
   row("log + set_status from the worker (the update's path)", worker);
   row("hand-over alone: empty requests from the worker", handover);
-  std::printf("\nworker path: %.2f s for the whole flash output\n",
+  row("the flash tool run from the worker, output in 4 KB reads", tool_run);
+  std::printf("\nline by line from the worker: %.2f s for the whole flash output\n",
               worker * static_cast<double>(lines.size()) / 1e6);
+  std::printf("the flash tool run: %.2f s for the whole flash output\n",
+              tool_run * static_cast<double>(lines.size()) / 1e6);
   return 0;
 }

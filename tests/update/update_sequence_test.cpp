@@ -37,10 +37,11 @@ TEST_F(UpdateSequence, RunsEveryPhaseInOrderAndReportsSuccess) {
                       "\r[==  ] 6% (2/30 pages)\r", "\nDone in 0.1 seconds\n"};
   run_update();
 
+  // Both drawings end in the third read: the status line is set once for the two of them.
   EXPECT_EQ(statuses,
             (Lines{"Suche zarnu DED-Evuri...", "Suche zarnu DED-Evuri...", "Gefunden: /dev/ttyACM0",
                    "Setze Uhr zurück...", "Suche Update-Port...", "Flashe Firmware...",
-                   "Flashe Firmware...", "Flashe Firmware...", "✅ Update erfolgreich!"}));
+                   "Flashe Firmware...", "✅ Update erfolgreich!"}));
   EXPECT_EQ(progress_values, (std::vector<double>{0, 30, 40, 50, 60, 70, 70.75, 71.5, 100}));
   EXPECT_EQ(update_log(), (Lines{kRule,
                                  "Starte Update: " + app->version_name,
