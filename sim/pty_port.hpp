@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <span>
 
-#include "sim/unique_fd.hpp"
+#include "platform/unique_fd.hpp"
 
 namespace sim {
 

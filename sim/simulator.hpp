@@ -9,11 +9,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/unique_fd.hpp"
 #include "sim/chip.hpp"
 #include "sim/options.hpp"
 #include "sim/pty_port.hpp"
 #include "sim/samba_monitor.hpp"
-#include "sim/unique_fd.hpp"
 
 namespace sim {
 

@@ -12,17 +12,18 @@
 
 #include "app/app.hpp"
 #include "demo/ports_file_scanner.hpp"
-#include "e2e/simulated_watch.hpp"
 #include "platform/serial_ports.hpp"
 #include "platform/system_clock.hpp"
 #include "platform/tool_runner.hpp"
 #include "support/tk_session.hpp"
+#include "support/watch_sim_process.hpp"
 #include "update/flash_arguments.hpp"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 using Seconds = std::chrono::duration<double>;
+using test_support::WatchSimProcess;
 
 // The real runner, timing every run and remembering the last argument vector.
 class TimingRunner : public ToolRunner {
@@ -45,7 +46,7 @@ class TimingRunner : public ToolRunner {
 };
 
 Seconds flash_through_program(std::vector<std::string>& argv_out) {
-  SimulatedWatch watch;
+  WatchSimProcess watch;
   tk::Interp& interp = test_support::tk_interp();
   test_support::clear_window(interp);
   PortsFileScanner ports(watch.ports_file());
@@ -72,9 +73,8 @@ Seconds flash_through_program(std::vector<std::string>& argv_out) {
 }
 
 Seconds flash_straight(std::vector<std::string> argv) {
-  SimulatedWatch watch({"--start-in-loader"});
-  const std::string loader = watch.wait_for_event("LOADER ", std::chrono::seconds(10));
-  const std::string port = loader.substr(std::string("LOADER ").size());
+  WatchSimProcess watch({"--start-in-loader"});
+  const std::string port = watch.wait_for("LOADER");
   for (std::string& arg : argv) {
     if (arg.starts_with("--port=")) arg = "--port=" + port;
   }

@@ -10,13 +10,14 @@
 #include <optional>
 #include <thread>
 
-#include "simulated_watch.hpp"
+#include "tests/support/watch_sim_process.hpp"
 
 extern char** environ;
 
 namespace {
 
 using namespace std::chrono_literals;
+using test_support::read_file;
 
 int spawn(std::vector<std::string> args) {
   std::vector<char*> argv;
@@ -64,14 +65,14 @@ std::optional<int> wait_exit(int pid, std::chrono::milliseconds limit) {
 
 TEST(CloseDuringFlash, ProgramEndsAtOnceAndTheToolFinishesTheFlash) {
   // USB-like latency makes the verify last about ten seconds: time enough to close the window.
-  SimulatedWatch watch({"--reply-delay-ms", "1"});
+  test_support::WatchSimProcess watch({"--reply-delay-ms", "1"});
   const int demo = spawn({DEMO_EXE, "--ports-file", watch.ports_file().string(), "--autostart"});
   ASSERT_GT(demo, 0);
   KillUnlessReaped demo_guard{demo};
 
-  const std::string loader = watch.wait_for_event("LOADER ", 30s);
+  const std::string loader = watch.wait_for("LOADER", 30s);
   ASSERT_FALSE(loader.empty()) << "the watch never entered its loader";
-  const std::string port_word = "--port=" + loader.substr(std::string("LOADER ").size());
+  const std::string port_word = "--port=" + loader;
   std::optional<int> tool;
   for (int i = 0; i < 1000 && !tool; ++i) {
     tool = find_process_with(port_word);
@@ -88,9 +89,10 @@ TEST(CloseDuringFlash, ProgramEndsAtOnceAndTheToolFinishesTheFlash) {
   EXPECT_TRUE(WIFEXITED(*demo_status) && WEXITSTATUS(*demo_status) == 0);
   EXPECT_EQ(kill(*tool, 0), 0) << "bossac did not outlive the program";
 
-  ASSERT_FALSE(watch.wait_for_event("RESET", 60s).empty()) << "the flash was not finished";
+  ASSERT_FALSE(watch.wait_for("RESET", 60s).empty()) << "the flash was not finished";
   tool_guard.reaped = true;
-  const std::string flash = watch.stop_and_read_flash();
+  watch.stop();
+  const std::string flash = read_file(watch.dump_file());
   const std::string firmware = read_file(SAMPLE_FIRMWARE_BIN);
   ASSERT_GE(flash.size(), 0x2000 + firmware.size());
   EXPECT_TRUE(flash.compare(0x2000, firmware.size(), firmware) == 0);

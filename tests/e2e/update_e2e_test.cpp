@@ -12,13 +12,15 @@
 #include "platform/serial_ports.hpp"
 #include "platform/system_clock.hpp"
 #include "platform/tool_runner.hpp"
-#include "simulated_watch.hpp"
 #include "tests/support/tk_session.hpp"
+#include "tests/support/watch_sim_process.hpp"
 
 namespace {
 
 using namespace std::chrono_literals;
+using test_support::read_file;
 using test_support::RecordingDialogs;
+using test_support::WatchSimProcess;
 
 constexpr std::size_t kLoaderSize = 0x2000;
 
@@ -112,11 +114,12 @@ class UpdateEndToEnd : public ::testing::Test {
 };
 
 TEST_F(UpdateEndToEnd, WritesTheFirmwareBehindTheLoaderAndReportsSuccess) {
-  SimulatedWatch watch;
+  WatchSimProcess watch;
   const Result result = run_update(watch.ports_file());
   const std::string firmware = read_file(SAMPLE_FIRMWARE_BIN);
-  ASSERT_FALSE(watch.wait_for_event("RESET", 10s).empty());
-  const std::string flash = watch.stop_and_read_flash();
+  ASSERT_FALSE(watch.wait_for("RESET", 10s).empty());
+  watch.stop();
+  const std::string flash = read_file(watch.dump_file());
 
   EXPECT_EQ(result.status, "✅ Update erfolgreich!");
   EXPECT_EQ(result.progress, 100);
@@ -142,7 +145,7 @@ TEST_F(UpdateEndToEnd, WritesTheFirmwareBehindTheLoaderAndReportsSuccess) {
 }
 
 TEST_F(UpdateEndToEnd, OneCorruptedByteFailsTheVerify) {
-  SimulatedWatch watch({"--corrupt-write"});
+  WatchSimProcess watch({"--corrupt-write"});
   const Result result = run_update(watch.ports_file());
   EXPECT_EQ(result.status, "❌ Fehler");
   EXPECT_EQ(result.progress, 0);
@@ -164,7 +167,7 @@ TEST_F(UpdateEndToEnd, NoWatchIsReportedAsNotFound) {
 }
 
 TEST_F(UpdateEndToEnd, ALoaderThatFallsSilentFailsTheFlash) {
-  SimulatedWatch watch({"--silent-after", "200"});
+  WatchSimProcess watch({"--silent-after", "200"});
   const Result result = run_update(watch.ports_file());
   ASSERT_EQ(result.boxes.size(), 1u);
   EXPECT_EQ(result.boxes[0].text, "Flashing fehlgeschlagen! (Code: 1)");

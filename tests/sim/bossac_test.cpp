@@ -8,26 +8,27 @@
 #include "sim/atomic_file.hpp"
 #include "sim/firmware_image.hpp"
 #include "sim/simulator.hpp"
-#include "watch_sim_process.hpp"
+#include "tests/support/watch_sim_process.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
-using sim_test::WatchSimProcess;
+using test_support::ProcessResult;
+using test_support::WatchSimProcess;
 
 const std::vector<std::uint8_t>& sample_firmware() {
-  static const auto image = sim_test::read_file(SAMPLE_FIRMWARE_BIN);
+  static const auto image = test_support::read_file<std::vector<std::uint8_t>>(SAMPLE_FIRMWARE_BIN);
   return image;
 }
 
-sim_test::ProcessResult bossac(const std::string& port, std::vector<std::string> operations) {
+ProcessResult bossac(const std::string& port, std::vector<std::string> operations) {
   std::vector<std::string> argv = {BOSSAC_EXE, "--port=" + port, "--usb-port=1"};
   argv.insert(argv.end(), operations.begin(), operations.end());
-  return sim_test::run_process(argv);
+  return test_support::run_process(argv);
 }
 
 // The updater's full run: info, erase, write, verify, reset.
-sim_test::ProcessResult flash_image(const std::string& port, const fs::path& image) {
+ProcessResult flash_image(const std::string& port, const fs::path& image) {
   return bossac(port,
                 {"-i", "-d", "--offset=0x2000", "-i", "-e", "-w", "-v", image.string(), "-R"});
 }
@@ -41,7 +42,7 @@ std::vector<std::uint8_t> slice(const std::vector<std::uint8_t>& bytes, std::siz
 std::string loader_of(WatchSimProcess& watch) {
   const std::string app = watch.wait_for("APP");
   watch.wait_for("READY");
-  sim_test::touch_at_1200_baud(app);
+  test_support::touch_at_1200_baud(app);
   return watch.wait_for("LOADER");
 }
 
@@ -60,7 +61,7 @@ TEST(WatchSimWithBossac, FlashesTheSampleFirmwareAndBootsIt) {
   EXPECT_NE(app, "");
   EXPECT_EQ(watch.ports(), app + "\t" + sim::kApplicationDescription + "\n");
 
-  const auto flash = sim_test::read_file(watch.dump_file());
+  const auto flash = test_support::read_file<std::vector<std::uint8_t>>(watch.dump_file());
   ASSERT_EQ(flash.size(), sim::kFlashSize);
   EXPECT_EQ(slice(flash, 0x2000, sample_firmware().size()), sample_firmware());
   EXPECT_EQ(slice(flash, 0, 0x2000), sim::make_image(sim::kLoaderImage)) << "loader damaged";
@@ -73,7 +74,7 @@ TEST(WatchSimWithBossac, CorruptedWriteFailsVerifyAndSkipsTheReset) {
   EXPECT_EQ(run.exit_code, 2) << run.output.substr(0, 2000);
   EXPECT_NE(run.output.find("Verify failed"), std::string::npos);
   EXPECT_EQ(watch.stop(), 0);
-  const auto flash = sim_test::read_file(watch.dump_file());
+  const auto flash = test_support::read_file<std::vector<std::uint8_t>>(watch.dump_file());
   ASSERT_EQ(flash.size(), sim::kFlashSize);
   EXPECT_NE(slice(flash, 0x2000, sample_firmware().size()), sample_firmware());
 }
@@ -116,7 +117,7 @@ TEST(WatchSimWithBossac, LoaderWithoutExtensionsIsProgrammedThroughNvmctrl) {
   const auto run = bossac(loader, {"--offset=0x2000", "-w", "-v", file.string(), "-R"});
   EXPECT_EQ(run.exit_code, 0) << run.output.substr(0, 2000);
   EXPECT_EQ(watch.wait_for("RESET"), "RESET");
-  const auto flash = sim_test::read_file(watch.dump_file());
+  const auto flash = test_support::read_file<std::vector<std::uint8_t>>(watch.dump_file());
   ASSERT_EQ(flash.size(), sim::kFlashSize);
   EXPECT_EQ(slice(flash, 0x2000, image.size()), image);
 }

@@ -2,15 +2,18 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "sim/simulator.hpp"
-#include "watch_sim_process.hpp"
+#include "tests/support/watch_sim_process.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
-using sim_test::WatchSimProcess;
+using test_support::WatchSimProcess;
 
 std::string port_line(const std::string& device, const char* description) {
   return device + "\t" + description + "\n";
@@ -25,7 +28,7 @@ TEST(WatchSimLifeCycle, TouchAt1200BaudBringsUpTheLoaderInPlaceOfTheApplication)
 
   // Opens at other speeds are ordinary use and must not count as the touch.
   for (int i = 0; i < 20; ++i) ::close(::open(app.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK));
-  sim_test::touch_at_1200_baud(app);
+  test_support::touch_at_1200_baud(app);
   EXPECT_EQ(watch.next_event(), "TOUCH");
   EXPECT_EQ(watch.next_event(), "GONE " + app);
   EXPECT_FALSE(fs::exists(fs::symlink_status(app)));
@@ -44,7 +47,7 @@ TEST(WatchSimLifeCycle, StopRemovesPortsAndDumpsTheFlash) {
   EXPECT_EQ(watch.stop(), 0);
   EXPECT_FALSE(fs::exists(watch.ports_file()));
   EXPECT_FALSE(fs::exists(fs::symlink_status(loader)));
-  const auto flash = sim_test::read_file(watch.dump_file());
+  const auto flash = test_support::read_file<std::vector<std::uint8_t>>(watch.dump_file());
   ASSERT_EQ(flash.size(), 256u * 1024);
   EXPECT_EQ(flash[0x2000], 0xFF) << "--start-in-loader means no application";
 }

@@ -10,14 +10,14 @@
 #include <filesystem>
 #include <string>
 
-#include "sim/unique_fd.hpp"
+#include "platform/unique_fd.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-sim::UniqueFd open_client(const fs::path& path, speed_t speed) {
-  sim::UniqueFd fd(::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK));
+UniqueFd open_client(const fs::path& path, speed_t speed) {
+  UniqueFd fd(::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK));
   if (fd.get() < 0) return fd;
   termios settings{};
   ::tcgetattr(fd.get(), &settings);
@@ -88,7 +88,7 @@ TEST_F(PtyPortTest, CarriesBytesBothWaysAndDropsWhatALeavingClientLeftUnread) {
 }
 
 TEST_F(PtyPortTest, UnplugRemovesTheLinkAndHangsUpOnClients) {
-  sim::UniqueFd client;
+  UniqueFd client;
   {
     sim::PtyPort port(dir / "ttyACM-app", B9600);
     EXPECT_TRUE(fs::read_symlink(port.link()).string().starts_with("/dev/pts/"));

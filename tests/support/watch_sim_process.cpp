@@ -1,4 +1,4 @@
-#include "watch_sim_process.hpp"
+#include "tests/support/watch_sim_process.hpp"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -9,31 +9,30 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <iterator>
+#include <algorithm>
 #include <stdexcept>
 #include <system_error>
 
 extern char** environ;
 
-namespace sim_test {
+namespace test_support {
 
 namespace {
 
 namespace fs = std::filesystem;
 
 struct Pipe {
-  sim::UniqueFd read_end;
-  sim::UniqueFd write_end;
+  UniqueFd read_end;
+  UniqueFd write_end;
 };
 
 Pipe make_pipe() {
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) < 0) throw std::system_error(errno, std::generic_category(), "pipe");
-  return {sim::UniqueFd(fds[0]), sim::UniqueFd(fds[1])};
+  return {UniqueFd(fds[0]), UniqueFd(fds[1])};
 }
 
-// Starts argv with stdout and stderr going to `output`.
+// Starts argv with stdout, and stderr too if asked, going to `output`.
 pid_t spawn(const std::vector<std::string>& argv, int output, bool with_stderr) {
   std::vector<char*> pointers;
   for (const std::string& argument : argv) pointers.push_back(const_cast<char*>(argument.c_str()));
@@ -84,14 +83,9 @@ ProcessResult run_process(const std::vector<std::string>& argv) {
   return result;
 }
 
-std::vector<std::uint8_t> read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 void touch_at_1200_baud(const fs::path& port) {
-  sim::UniqueFd fd(::open(port.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK));
-  if (fd.get() < 0) throw std::system_error(errno, std::generic_category(), port.string());
+  UniqueFd fd(::open(port.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK));
+  if (!fd.valid()) throw std::system_error(errno, std::generic_category(), port.string());
   termios settings{};
   ::tcgetattr(fd.get(), &settings);
   ::cfsetispeed(&settings, B1200);
@@ -102,12 +96,16 @@ void touch_at_1200_baud(const fs::path& port) {
 WatchSimProcess::WatchSimProcess(const std::vector<std::string>& extra_arguments)
     : dir_(make_temp_dir()) {
   std::vector<std::string> argv = {
-      WATCH_SIM_EXE,        "--ports-file", ports_file().string(), "--dump",
-      dump_file().string(), "--link-dir",   link_dir().string(),   "--exit-with-parent"};
+      WATCH_SIM_EXE,        "--ports-file", ports_file().string(),     "--dump",
+      dump_file().string(), "--link-dir",   (dir_ / "links").string(), "--exit-with-parent"};
   argv.insert(argv.end(), extra_arguments.begin(), extra_arguments.end());
   Pipe pipe = make_pipe();
   pid_ = spawn(argv, pipe.write_end.get(), false);
   events_ = std::move(pipe.read_end);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (std::find(lines_.begin(), lines_.end(), "READY") == lines_.end()) {
+    if (!read_line(deadline)) throw std::runtime_error("watch-sim did not get ready");
+  }
 }
 
 WatchSimProcess::~WatchSimProcess() {
@@ -116,31 +114,43 @@ WatchSimProcess::~WatchSimProcess() {
   fs::remove_all(dir_, ignored);
 }
 
-std::string WatchSimProcess::next_event(std::chrono::milliseconds timeout) {
-  const auto deadline = std::chrono::steady_clock::now() + timeout;
+bool WatchSimProcess::read_line(Deadline deadline) {
   for (;;) {
-    if (const auto end = pending_.find('\n'); end != std::string::npos) {
-      std::string line = pending_.substr(0, end);
-      pending_.erase(0, end + 1);
-      return line;
+    if (const auto end = partial_line_.find('\n'); end != std::string::npos) {
+      lines_.push_back(partial_line_.substr(0, end));
+      partial_line_.erase(0, end + 1);
+      return true;
     }
     const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
         deadline - std::chrono::steady_clock::now());
     pollfd readable{events_.get(), POLLIN, 0};
-    if (left.count() <= 0 || ::poll(&readable, 1, static_cast<int>(left.count())) <= 0) return "";
+    if (left.count() <= 0 || ::poll(&readable, 1, static_cast<int>(left.count())) <= 0) {
+      return false;
+    }
     char buffer[4096];
     const ssize_t length = ::read(events_.get(), buffer, sizeof buffer);
-    if (length <= 0) return "";
-    pending_.append(buffer, static_cast<std::size_t>(length));
+    if (length <= 0) return false;
+    partial_line_.append(buffer, static_cast<std::size_t>(length));
   }
 }
 
-std::string WatchSimProcess::wait_for(std::string_view kind) {
-  for (std::string line = next_event(); !line.empty(); line = next_event()) {
+std::string WatchSimProcess::next_event(std::chrono::milliseconds timeout) {
+  if (unread_ == lines_.size() && !read_line(std::chrono::steady_clock::now() + timeout)) {
+    return "";
+  }
+  return lines_[unread_++];
+}
+
+std::string WatchSimProcess::wait_for(std::string_view kind, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    const std::string line = next_event(std::max(left, std::chrono::milliseconds(0)));
+    if (line.empty()) return "";
     if (line == kind) return line;
     if (line.starts_with(kind) && line[kind.size()] == ' ') return line.substr(kind.size() + 1);
   }
-  return "";
 }
 
 int WatchSimProcess::stop() {
@@ -151,9 +161,4 @@ int WatchSimProcess::stop() {
   return code;
 }
 
-std::string WatchSimProcess::ports() const {
-  const auto bytes = read_file(ports_file());
-  return {bytes.begin(), bytes.end()};
-}
-
-}  // namespace sim_test
+}  // namespace test_support
