@@ -43,14 +43,14 @@ class KV510FlasherGUI {
   void show_error(std::string_view message);
   void show_info(std::string_view title, std::string_view message);
 
-  // A line of the flash tool's output and, for a progress drawing, its progress value.
-  struct ToolLine {
+  // A log line and, for a progress drawing of the flash tool, its progress value.
+  struct LogLine {
     std::string text;
     std::optional<double> progress;
   };
   // As log of each line and, where it has a value, set_status("Flashe Firmware...", value), in
-  // order, but with one redraw for all lines that the tool printed together.
-  void log_tool_lines(const std::vector<ToolLine>& lines);
+  // order, but with one redraw for them all: the flash tool prints its lines in bursts.
+  void log_lines(const std::vector<LogLine>& lines);
 
   // The update (update/).
   void start_update();

@@ -49,11 +49,7 @@ void KV510FlasherGUI::setup_status_frame(const std::string& parent) {
 }
 
 void KV510FlasherGUI::log(std::string_view message) {
-  gui.run([&] {
-    root.call({writer_of(log_frame), "insert", "end", log_entry(message)});
-    root.call({log_text, "see", "end"});
-    root.call({"update"});
-  });
+  log_lines({LogLine{std::string(message), std::nullopt}});
 }
 
 void KV510FlasherGUI::set_status(std::string_view message, std::optional<double> new_progress) {
@@ -64,14 +60,14 @@ void KV510FlasherGUI::set_status(std::string_view message, std::optional<double>
   });
 }
 
-void KV510FlasherGUI::log_tool_lines(const std::vector<ToolLine>& lines) {
+void KV510FlasherGUI::log_lines(const std::vector<LogLine>& lines) {
   if (lines.empty()) return;
   gui.run([&] {
     // Lines go in together up to each progress value, so that the bar and the log keep step; the
     // status line, the same for every drawing, is set once.
     std::string pending;
     bool status_shown = false;
-    for (const ToolLine& line : lines) {
+    for (const LogLine& line : lines) {
       pending += log_entry(line.text);
       if (line.progress) {
         root.call({writer_of(log_frame), "insert", "end", pending});

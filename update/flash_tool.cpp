@@ -31,14 +31,14 @@ int KV510FlasherGUI::run_flash_tool(const std::string& bossac, const std::string
   // Repaired per line, not per chunk, so that a character split across two reads survives.
   // The lines of one read are shown together: the tool prints thousands of them in bursts, and
   // a redraw per line would hold it back many times over.
-  std::vector<ToolLine> batch;
+  std::vector<LogLine> batch;
   LineSplitter lines([&batch](std::string_view raw_line) {
     std::string line = text::to_valid_utf8(raw_line);
     std::optional<double> value = flash_progress(line);
     batch.push_back({std::string(text::trim(line)), value});
   });
   const auto show_batch = [&] {
-    log_tool_lines(batch);
+    log_lines(batch);
     batch.clear();
   };
   const int status = platform.tool.run(argv, [&](std::string_view chunk) {
