@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string_view>
@@ -28,3 +29,13 @@ void replace_file(const std::filesystem::path& target, const FileContent& conten
 // if executable, may be run by its owner.
 bool file_holds(const std::filesystem::path& file, std::size_t size, const FileContent& content,
                 bool executable);
+
+// Hands the bytes of file to sink, piece by piece, if it is a regular file of exactly size bytes.
+// A link is not followed, and a FIFO or device is never read. Returns false for anything else
+// and when the file cannot be read whole.
+bool read_regular_file(const std::filesystem::path& file, std::uint64_t size,
+                       const std::function<void(std::string_view)>& sink);
+
+// The same for a file already open on fd, read from its start (its offset is left alone).
+bool read_regular_file(int fd, std::uint64_t size,
+                       const std::function<void(std::string_view)>& sink);

@@ -111,3 +111,30 @@ bool file_holds(const fs::path& file, std::size_t size, const FileContent& conte
   char extra;
   return same && ::read(fd.get(), &extra, 1) == 0;
 }
+
+bool read_regular_file(const fs::path& file, std::uint64_t size,
+                       const std::function<void(std::string_view)>& sink) {
+  // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
+  const UniqueFd fd(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  return fd.valid() && read_regular_file(fd.get(), size, sink);
+}
+
+bool read_regular_file(int fd, std::uint64_t size,
+                       const std::function<void(std::string_view)>& sink) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) ||
+      static_cast<std::uint64_t>(info.st_size) != size) {
+    return false;
+  }
+  std::string piece(std::size_t{1} << 16, '\0');
+  std::uint64_t offset = 0;
+  for (;;) {
+    const ssize_t got = ::pread(fd, piece.data(), piece.size(), static_cast<off_t>(offset));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) return offset == size;
+    offset += static_cast<std::uint64_t>(got);
+    if (offset > size) return false;
+    sink({piece.data(), static_cast<std::size_t>(got)});
+  }
+}

@@ -6,6 +6,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "payload/base64.hpp"
 #include "payload/extraction.hpp"
 #include "payload/payload.hpp"
 
@@ -34,6 +35,13 @@ TEST(LargePayload, ShippedSizesAreExtractedUnchanged) {
   EXPECT_TRUE(read_file(*files.firmware_file) == read_file(FIRMWARE_INPUT));
   EXPECT_TRUE(read_file(*files.bossac_path) == read_file(BOSSAC_INPUT));
   fs::remove_all(root);
+}
+
+TEST(LargePayload, BuildHashesAreThoseOfTheInputs) {
+  EXPECT_EQ(FIRMWARE_HASH, hash_of(read_file(FIRMWARE_INPUT)));
+  EXPECT_EQ(BOSSAC_HASH, hash_of(read_file(BOSSAC_INPUT)));
+  EXPECT_NE(FIRMWARE_HASH, BOSSAC_HASH);
+  EXPECT_EQ(BOSSAC_HASH, hash_of(*base64::decode(BOSSAC_BASE64)));
 }
 
 }  // namespace
