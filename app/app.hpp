@@ -14,8 +14,9 @@
 #include "ui/dialogs.hpp"
 #include "ui/gui_thread.hpp"
 #include "ui/tk.hpp"
+#include "update/update_reporter.hpp"
 
-class KV510FlasherGUI {
+class KV510FlasherGUI : public UpdateReporter {
  public:
   // Builds the whole window on root; afterwards the application is ready for the main loop.
   KV510FlasherGUI(tk::Interp& root, Platform platform, Dialogs& dialogs);
@@ -34,29 +35,20 @@ class KV510FlasherGUI {
   void on_mousewheel(double delta);
 
   // Start button states.
-  void set_button_normal();
+  void set_button_normal() override;
   void set_button_running();
 
-  // Reporting; callable from the GUI thread and from the update worker.
-  void log(std::string_view message);
-  void set_status(std::string_view message, std::optional<double> progress = std::nullopt);
-  void show_error(std::string_view message);
-  void show_info(std::string_view title, std::string_view message);
+  // Reporting; callable from the GUI thread and from the update worker, where each call is
+  // carried out on the GUI thread.
+  void log(std::string_view message) override;
+  void log_lines(const std::vector<LogLine>& lines) override;
+  void set_status(std::string_view message, std::optional<double> progress = std::nullopt) override;
+  void show_error(std::string_view message) override;
+  void show_info(std::string_view title, std::string_view message) override;
 
-  // A log line and, for a progress drawing of the flash tool, its progress value.
-  struct LogLine {
-    std::string text;
-    std::optional<double> progress;
-  };
-  // As log of each line and, where it has a value, set_status("Flashe Firmware...", value), in
-  // order, but with one redraw for them all: the flash tool prints its lines in bursts.
-  void log_lines(const std::vector<LogLine>& lines);
-
-  // The update (update/).
+  // The update (update/): checks its files, then runs it on a worker.
   void start_update();
   void update_process();
-  int run_flash_tool(const std::string& bossac, const std::string& bin_file,
-                     const std::string& bootloader_port);
 
   // Names of the Tcl variables behind the observable values.
   static constexpr const char* kStatusTextVar = "status_text";

@@ -20,12 +20,13 @@ int main(int argc, char** argv) {
 
   PortsFileScanner ports(options->ports_file);
   TermiosResetSignal reset;
+  PosixPortAccess access;
   SpawnToolRunner tool;
   SystemClock clock;
   SelfAnsweringDialogs self_answering(root);
   TkDialogs interactive(root);
   Dialogs& dialogs = options->autostart ? static_cast<Dialogs&>(self_answering) : interactive;
-  KV510FlasherGUI app(root, Platform{ports, reset, tool, clock}, dialogs);
+  KV510FlasherGUI app(root, Platform{ports, reset, access, tool, clock}, dialogs);
   if (options->autostart) arm_autostart(app, self_answering);
   Tk_MainLoop();
   end_program(0);

@@ -109,7 +109,7 @@ std::string port_open_failure_text(const std::string& device, int error) {
   return text;
 }
 
-std::optional<std::string> port_permission_problem(const std::string& device) {
+std::optional<std::string> PosixPortAccess::permission_problem(const std::string& device) {
   if (::access(device.c_str(), R_OK | W_OK) != 0 && errno == EACCES) {
     return port_permission_hint(device);
   }

@@ -1,4 +1,5 @@
-// The real platform: the system's serial ports, termios, posix_spawn and the steady clock.
+// The real platform: the system's serial ports, termios, access(), posix_spawn and the steady
+// clock.
 #pragma once
 
 #include "platform/platform.hpp"
@@ -8,11 +9,12 @@
 
 class SystemPlatform {
  public:
-  Platform platform() { return Platform{ports_, reset_, tool_, clock_}; }
+  Platform platform() { return Platform{ports_, reset_, access_, tool_, clock_}; }
 
  private:
   SystemPortScanner ports_;
   TermiosResetSignal reset_;
+  PosixPortAccess access_;
   SpawnToolRunner tool_;
   SystemClock clock_;
 };

@@ -7,5 +7,6 @@ class SpawnToolRunner : public ToolRunner {
  public:
   SpawnToolRunner();
   int run(const std::vector<std::string>& argv,
-          const std::function<void(std::string_view chunk)>& on_output) override;
+          const std::function<void(std::string_view chunk)>& on_output,
+          const ToolLimits& limits) override;
 };

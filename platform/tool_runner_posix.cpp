@@ -141,7 +141,8 @@ SpawnToolRunner::SpawnToolRunner() {
 }
 
 int SpawnToolRunner::run(const std::vector<std::string>& argv,
-                         const std::function<void(std::string_view chunk)>& on_output) {
+                         const std::function<void(std::string_view chunk)>& on_output,
+                         const ToolLimits& /*limits*/) {
   if (argv.empty()) throw std::runtime_error("Kein Programm zum Starten angegeben");
   Pipe pipe = make_pipe();
   Child child(spawn(argv, pipe.write_end.get()));

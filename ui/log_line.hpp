@@ -1,8 +1,15 @@
-// How a line enters the log.
+// A line of the log, and how it enters the log.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
+
+// A log line and, for a progress drawing of the flash tool, its progress value.
+struct LogLine {
+  std::string text;
+  std::optional<double> progress;
+};
 
 // The text to append for one log line: the line and its line break. A line longer than
 // max_chars characters is broken after every max_chars of them: Tk's text widget lays out one

@@ -1,8 +1,7 @@
-// The flash tool's run: its output streams into the log and its percentages into the bar.
+#include "update/flash_tool.hpp"
+
 #include <stdexcept>
 
-#include "app/app.hpp"
-#include "platform/serial_ports.hpp"
 #include "ui/utf8.hpp"
 #include "update/flash_arguments.hpp"
 #include "update/flash_progress.hpp"
@@ -11,19 +10,28 @@
 
 namespace {
 
+using namespace std::chrono_literals;
+
+// bossac with -d prints a line per page; no healthy run is silent for anywhere near this long.
+constexpr ToolLimits kFlashLimits{30s};
+// The help text is a few kilobytes; a tool that prints more is not read further.
+constexpr ToolLimits kHelpLimits{30s, 64 * 1024};
+
 std::string help_text(ToolRunner& tool, const std::string& bossac) {
   std::string help;
-  tool.run({bossac, "--help"}, [&](std::string_view chunk) { help.append(chunk); });
+  tool.run(
+      {bossac, "--help"}, [&](std::string_view chunk) { help.append(chunk); }, kHelpLimits);
   return help;
 }
 
 }  // namespace
 
-int KV510FlasherGUI::run_flash_tool(const std::string& bossac, const std::string& bin_file,
-                                    const std::string& bootloader_port) {
-  log("Befehl: bossac --port=" + bootloader_port + " ...");
+int run_flash_tool(UpdateReporter& report, const Platform& platform, const std::string& bossac,
+                   const std::string& bin_file, const std::string& bootloader_port) {
+  report.log("Befehl: bossac --port=" + bootloader_port + " ...");
   // bossac would only say that it found no device; the user needs to hear how to get the right.
-  if (const std::optional<std::string> problem = port_permission_problem(bootloader_port)) {
+  if (const std::optional<std::string> problem =
+          platform.access.permission_problem(bootloader_port)) {
     throw std::runtime_error(*problem);
   }
   const std::vector<std::string> argv = flash_arguments(
@@ -38,13 +46,16 @@ int KV510FlasherGUI::run_flash_tool(const std::string& bossac, const std::string
     batch.push_back({std::string(text::trim(line)), value});
   });
   const auto show_batch = [&] {
-    log_lines(batch);
+    report.log_lines(batch);
     batch.clear();
   };
-  const int status = platform.tool.run(argv, [&](std::string_view chunk) {
-    lines.feed(chunk);
-    show_batch();
-  });
+  const int status = platform.tool.run(
+      argv,
+      [&](std::string_view chunk) {
+        lines.feed(chunk);
+        show_batch();
+      },
+      kFlashLimits);
   lines.finish();
   show_batch();
   return status;

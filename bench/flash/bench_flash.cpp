@@ -29,9 +29,10 @@ using test_support::WatchSimProcess;
 class TimingRunner : public ToolRunner {
  public:
   int run(const std::vector<std::string>& argv,
-          const std::function<void(std::string_view)>& on_output) override {
+          const std::function<void(std::string_view)>& on_output,
+          const ToolLimits& limits) override {
     const auto start = Clock::now();
-    const int status = real_.run(argv, on_output);
+    const int status = real_.run(argv, on_output, limits);
     std::lock_guard lock(mutex_);
     durations.push_back(Clock::now() - start);
     last_argv = argv;
@@ -51,10 +52,11 @@ Seconds flash_through_program(std::vector<std::string>& argv_out) {
   test_support::clear_window(interp);
   PortsFileScanner ports(watch.ports_file());
   TermiosResetSignal reset;
+  PosixPortAccess access;
   TimingRunner tool;
   SystemClock clock;
   test_support::RecordingDialogs dialogs;
-  KV510FlasherGUI app(interp, Platform{ports, reset, tool, clock}, dialogs);
+  KV510FlasherGUI app(interp, Platform{ports, reset, access, tool, clock}, dialogs);
   app.firmware_file = SAMPLE_FIRMWARE_BIN;
   app.bossac_path = BOSSAC_EXE;
   interp.call({app.start_btn, "invoke"});
@@ -80,7 +82,8 @@ Seconds flash_straight(std::vector<std::string> argv) {
   }
   SpawnToolRunner runner;
   const auto start = Clock::now();
-  const int status = runner.run(argv, [](std::string_view) {});
+  const int status = runner.run(
+      argv, [](std::string_view) {}, ToolLimits{std::chrono::seconds(60)});
   const Seconds took = Clock::now() - start;
   if (status != 0) {
     std::fprintf(stderr, "bench_flash: bossac straight at the simulator failed (%d)\n", status);

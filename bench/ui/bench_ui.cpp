@@ -22,6 +22,7 @@
 #include "flash_output.hpp"
 #include "support/idle_platform.hpp"
 #include "support/tk_session.hpp"
+#include "update/flash_tool.hpp"
 
 namespace {
 
@@ -58,7 +59,7 @@ class ReplayingTool : public ToolRunner {
  public:
   explicit ReplayingTool(const std::string& text) : text_(text) {}
   int run(const std::vector<std::string>& argv,
-          const std::function<void(std::string_view)>& on_output) override {
+          const std::function<void(std::string_view)>& on_output, const ToolLimits&) override {
     if (argv.size() == 2 && argv[1] == "--help") return 1;  // no help: the old vector, unused
     for (std::size_t at = 0; at < text_.size(); at += 4096) {
       on_output(std::string_view(text_).substr(at, 4096));
@@ -79,7 +80,8 @@ class Bench {
   double time(const std::function<void(KV510FlasherGUI&)>& body) {
     test_support::clear_window(tk_);
     const Platform idle = platform_.platform();
-    KV510FlasherGUI app(tk_, Platform{idle.ports, idle.reset, tool_, idle.clock}, dialogs_);
+    KV510FlasherGUI app(tk_, Platform{idle.ports, idle.reset, idle.access, tool_, idle.clock},
+                        dialogs_);
     tk_.call({"update"});
     const auto start = Clock::now();
     body(app);
@@ -160,7 +162,9 @@ int main() {
   });
 
   const double tool_run = bench.per_line([&](KV510FlasherGUI& app) {
-    on_worker(app, [&] { app.run_flash_tool("bossac", "firmware.bin", "/dev/ttyACM-bench"); });
+    on_worker(app, [&] {
+      run_flash_tool(app, app.platform, "bossac", "firmware.bin", "/dev/ttyACM-bench");
+    });
   });
 
   std::printf("\n%-62s %9s %7s\n", "microseconds per line", "us/line", "floor");

@@ -28,12 +28,13 @@ constexpr std::size_t kLoaderSize = 0x2000;
 class TimedToolRunner : public ToolRunner {
  public:
   int run(const std::vector<std::string>& argv,
-          const std::function<void(std::string_view)>& on_output) override {
+          const std::function<void(std::string_view)>& on_output,
+          const ToolLimits& limits) override {
     {
       std::lock_guard lock(mutex_);
       if (!first_start_) first_start_ = std::chrono::steady_clock::now();
     }
-    return real_.run(argv, on_output);
+    return real_.run(argv, on_output, limits);
   }
   std::optional<std::chrono::steady_clock::time_point> first_start() {
     std::lock_guard lock(mutex_);
@@ -84,10 +85,11 @@ class UpdateEndToEnd : public ::testing::Test {
     test_support::clear_window(interp);
     PortsFileScanner ports(ports_file);
     TermiosResetSignal reset;
+    PosixPortAccess access;
     TimedToolRunner tool;
     SystemClock clock;
     RecordingDialogs dialogs;
-    KV510FlasherGUI app(interp, Platform{ports, reset, tool, clock}, dialogs);
+    KV510FlasherGUI app(interp, Platform{ports, reset, access, tool, clock}, dialogs);
     app.firmware_file = SAMPLE_FIRMWARE_BIN;
     app.bossac_path = BOSSAC_EXE;
     ProgressTrace trace(interp);

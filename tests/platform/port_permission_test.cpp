@@ -59,8 +59,9 @@ class DeviceFiles : public testing::Test {
 };
 
 TEST_F(DeviceFiles, NoProblemForAnOpenableOrAMissingDevice) {
-  EXPECT_EQ(port_permission_problem(device_with_mode("offen", 0666).string()), std::nullopt);
-  EXPECT_EQ(port_permission_problem((dir_ / "fehlt").string()), std::nullopt);
+  EXPECT_EQ(PosixPortAccess().permission_problem(device_with_mode("offen", 0666).string()),
+            std::nullopt);
+  EXPECT_EQ(PosixPortAccess().permission_problem((dir_ / "fehlt").string()), std::nullopt);
 }
 
 // Run check in a child process as an ordinary user: root may open anything, so as root the child
@@ -81,7 +82,7 @@ TEST_F(DeviceFiles, DeniedDeviceGivesTheHintBeforeAndAtTheOpen) {
   const std::string device = device_with_mode("gesperrt", 0).string();
   const std::string hint = port_permission_hint(device);
   const int result = as_ordinary_user([&] {
-    const bool found_before = port_permission_problem(device) == hint;
+    const bool found_before = PosixPortAccess().permission_problem(device) == hint;
     try {
       TermiosResetSignal().touch(device, 1200, 1s);
       return false;

@@ -16,6 +16,10 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
+using namespace std::chrono_literals;
+
+// Wide enough that no run here comes near it.
+constexpr ToolLimits kLimits{60s};
 
 struct Outcome {
   int status = 0;
@@ -40,8 +44,8 @@ std::vector<std::string> fake_tool(std::vector<std::string> actions) {
 Outcome run_fake_tool(const std::vector<std::string>& actions) {
   SpawnToolRunner runner;
   Outcome outcome;
-  outcome.status =
-      runner.run(fake_tool(actions), [&](std::string_view chunk) { outcome.output += chunk; });
+  outcome.status = runner.run(
+      fake_tool(actions), [&](std::string_view chunk) { outcome.output += chunk; }, kLimits);
   return outcome;
 }
 
@@ -96,12 +100,13 @@ TEST(ToolRunner, HandsEachChunkOnAsItArrives) {
   const fs::path seen = dir.path() / "seen";
   SpawnToolRunner runner;
   std::string output;
-  const int status =
-      runner.run(fake_tool({"out", hex("erst"), "await", seen.string(), "out", hex("dann")}),
-                 [&](std::string_view chunk) {
-                   output += chunk;
-                   std::ofstream{seen};
-                 });
+  const int status = runner.run(
+      fake_tool({"out", hex("erst"), "await", seen.string(), "out", hex("dann")}),
+      [&](std::string_view chunk) {
+        output += chunk;
+        std::ofstream{seen};
+      },
+      kLimits);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(output, "erstdann");
 }
@@ -132,7 +137,8 @@ TEST(ToolRunner, ProgramThatCannotBeStartedThrowsWithItsPath) {
   for (const std::string& path : cases) {
     SCOPED_TRACE(path);
     try {
-      runner.run({path, "-i"}, [](std::string_view) {});
+      runner.run(
+          {path, "-i"}, [](std::string_view) {}, kLimits);
       ADD_FAILURE() << "no exception";
     } catch (const std::runtime_error& error) {
       EXPECT_NE(std::string(error.what()).find(path + " lässt sich nicht starten: "),
@@ -180,7 +186,7 @@ TEST(ToolRunner, ToolOutlivesAReaderThatGaveUp) {
   const auto give_up = [](std::string_view) { throw std::logic_error("reader gone"); };
   EXPECT_THROW(
       runner.run(fake_tool({"out", hex("x"), "line", "4194304", "touch", finished.string()}),
-                 give_up),
+                 give_up, kLimits),
       std::logic_error);
   EXPECT_TRUE(fs::exists(finished));
 }

@@ -7,7 +7,7 @@ namespace test_support {
 
 class IdlePlatform {
  public:
-  Platform platform() { return Platform{ports_, reset_, tool_, clock_}; }
+  Platform platform() { return Platform{ports_, reset_, access_, tool_, clock_}; }
 
  private:
   struct NoPorts : PortScanner {
@@ -16,9 +16,14 @@ class IdlePlatform {
   struct NoReset : ResetSignal {
     void touch(const std::string&, int, std::chrono::milliseconds) override {}
   } reset_;
+  struct AnyAccess : PortAccess {
+    std::optional<std::string> permission_problem(const std::string&) override {
+      return std::nullopt;
+    }
+  } access_;
   struct NoTool : ToolRunner {
-    int run(const std::vector<std::string>&,
-            const std::function<void(std::string_view)>&) override {
+    int run(const std::vector<std::string>&, const std::function<void(std::string_view)>&,
+            const ToolLimits&) override {
       return 0;
     }
   } tool_;

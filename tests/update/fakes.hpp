@@ -1,6 +1,6 @@
-// Fakes behind the platform seams, scripted by the update tests. They are used from the update
-// worker; the test reads them only after the worker has handed its last request to the GUI
-// thread, which orders the accesses.
+// Fakes behind the platform seams, scripted by the update tests. In the window tests they are used
+// from the update worker; the test reads them only after the worker has handed its last request
+// to the GUI thread, which orders the accesses.
 #pragma once
 
 #include <algorithm>
@@ -71,21 +71,41 @@ class FakeResetSignal : public ResetSignal {
   std::function<void()> on_touch;
 };
 
-// Answers "--help" with help_text, and every other run with the scripted chunks and status.
+// Denies the devices named in denied with the given text.
+class FakePortAccess : public PortAccess {
+ public:
+  std::optional<std::string> permission_problem(const std::string& device) override {
+    checked.push_back(device);
+    if (std::find(denied.begin(), denied.end(), device) == denied.end()) return std::nullopt;
+    return problem;
+  }
+
+  std::vector<std::string> denied;
+  std::string problem;
+  std::vector<std::string> checked;
+};
+
+// Answers "--help" with help_text, and every other run with the scripted chunks and status;
+// after_chunk runs once each chunk has been handed on.
 class FakeToolRunner : public ToolRunner {
  public:
   explicit FakeToolRunner(FakeClock& clock) : clock_(clock) {}
 
   int run(const std::vector<std::string>& argv,
-          const std::function<void(std::string_view chunk)>& on_output) override {
+          const std::function<void(std::string_view chunk)>& on_output,
+          const ToolLimits& run_limits) override {
     runs.push_back(argv);
+    limits.push_back(run_limits);
     started_at.push_back(clock_.elapsed());
     if (failure) throw std::runtime_error(*failure);
     if (argv.size() == 2 && argv[1] == "--help") {
       on_output(help_text);
       return 1;
     }
-    for (const std::string& chunk : chunks) on_output(chunk);
+    for (const std::string& chunk : chunks) {
+      on_output(chunk);
+      if (after_chunk) after_chunk();
+    }
     return status;
   }
 
@@ -94,11 +114,24 @@ class FakeToolRunner : public ToolRunner {
   std::vector<std::string> chunks;
   int status = 0;
   std::optional<std::string> failure;
+  std::function<void()> after_chunk;
   std::vector<std::vector<std::string>> runs;
+  std::vector<ToolLimits> limits;
   std::vector<std::chrono::milliseconds> started_at;
 
  private:
   FakeClock& clock_;
+};
+
+// One set of fakes, fresh for each case.
+struct FakePlatform {
+  FakePortScanner ports;
+  FakeResetSignal reset;
+  FakePortAccess access;
+  FakeClock clock;
+  FakeToolRunner tool{clock};
+
+  Platform platform() { return Platform{ports, reset, access, tool, clock}; }
 };
 
 }  // namespace update_test

@@ -68,7 +68,9 @@ class InstalledBossac : public ::testing::Test {
 
   std::string run(const Argv& argv) {
     std::string output;
-    SpawnToolRunner().run(argv, [&](std::string_view chunk) { output.append(chunk); });
+    SpawnToolRunner().run(
+        argv, [&](std::string_view chunk) { output.append(chunk); },
+        ToolLimits{std::chrono::seconds(60)});
     return output;
   }
 

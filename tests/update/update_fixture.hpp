@@ -30,7 +30,8 @@ class UpdateFixture : public ::testing::Test {
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(dir_);
     ToolRunner& tool = real_tool_ ? static_cast<ToolRunner&>(spawn_tool) : fake_tool;
-    app = std::make_unique<KV510FlasherGUI>(interp, Platform{ports, reset, tool, clock}, dialogs);
+    app = std::make_unique<KV510FlasherGUI>(interp, Platform{ports, reset, access, tool, clock},
+                                            dialogs);
     app->firmware_file = write_file("firmware.bin", std::string(64, '\x5a'));
     app->bossac_path = write_file("bossac", "");
     dialogs.on_show = [this](const test_support::RecordingDialogs::Box&) {
@@ -100,6 +101,7 @@ class UpdateFixture : public ::testing::Test {
   tk::Interp& interp = test_support::tk_interp();
   FakePortScanner ports;
   FakeResetSignal reset;
+  FakePortAccess access;
   FakeClock clock;
   FakeToolRunner fake_tool{clock};
   SpawnToolRunner spawn_tool;

@@ -1,10 +1,17 @@
-// The whole update in the real window, with ports, reset signal, tool and clock faked.
+// The whole update without a window: ports, reset signal, port access, tool and clock faked, the
+// reports recorded, time virtual.
+#include "update/update_sequence.hpp"
+
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "tests/update/update_fixture.hpp"
+#include "platform/serial_ports.hpp"
+#include "tests/update/fakes.hpp"
+#include "tests/update/recording_reporter.hpp"
 
 namespace update_test {
 namespace {
@@ -15,222 +22,192 @@ const std::string kRule(50, '=');
 const std::string kWatchNotFound =
     "zanu DED-Evuri nicht gefunden!\n\nStellen Sie sicher:\n1. Uhr ist am USB-Kabel\n"
     "2. Uhr ist im Update-Modus (siehe Anleitung)";
+const UpdateInputs kInputs{"/tmp/fw/firmware.bin", "/tmp/fw/bossac.exe", "KV526"};
 
-class UpdateSequence : public UpdateFixture {
+// The watch, then its loader under a new name once the reset signal was sent.
+void script_watch_and_loader(FakePortScanner& ports) {
+  ports.script = {
+      {{"/dev/ttyS0", "ttyS0"}, {"/dev/ttyACM0", "QV7 zErO"}, {"/dev/ttyACM3", "Arduino Zero"}},
+      {{"/dev/ttyS0", "ttyS0"}, {"/dev/ttyACM1", "Bossa Program Port"}}};
+}
+
+bool holds(const Lines& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+class UpdateSequence : public ::testing::Test {
  protected:
-  // The watch, then its loader under a new name once the reset signal was sent.
-  void script_watch_and_loader() {
-    ports.script = {
-        {{"/dev/ttyS0", "ttyS0"}, {"/dev/ttyACM0", "QV7 zErO"}, {"/dev/ttyACM3", "Arduino Zero"}},
-        {{"/dev/ttyS0", "ttyS0"}, {"/dev/ttyACM1", "Bossa Program Port"}}};
-  }
+  void run_update() { run_update_sequence(report, fakes.platform(), kInputs); }
 
-  void expect_button_back() {
-    EXPECT_EQ(button_state(), "normal");
-    EXPECT_EQ(button_text(), "🚀 Update starten\n(" + app->version_name + ")");
-  }
+  FakePlatform fakes;
+  RecordingReporter report;
 };
 
 TEST_F(UpdateSequence, RunsEveryPhaseInOrderAndReportsSuccess) {
-  script_watch_and_loader();
-  fake_tool.chunks = {"Write 64 bytes to flash (1 pages)\n", "\r[=   ] 3% (1/30 pages)",
-                      "\r[==  ] 6% (2/30 pages)\r", "\nDone in 0.1 seconds\n"};
+  script_watch_and_loader(fakes.ports);
+  fakes.tool.chunks = {"Write 64 bytes to flash (1 pages)\n", "\r[=   ] 3% (1/30 pages)",
+                       "\r[==  ] 6% (2/30 pages)\r", "\nDone in 0.1 seconds\n"};
   run_update();
 
-  // Both drawings end in the third read: the status line is set once for the two of them.
-  EXPECT_EQ(statuses,
-            (Lines{"Suche zarnu DED-Evuri...", "Suche zarnu DED-Evuri...", "Gefunden: /dev/ttyACM0",
-                   "Setze Uhr zurück...", "Suche Update-Port...", "Flashe Firmware...",
-                   "Flashe Firmware...", "✅ Update erfolgreich!"}));
-  EXPECT_EQ(progress_values, (std::vector<double>{0, 30, 40, 50, 60, 70, 70.75, 71.5, 100}));
-  EXPECT_EQ(update_log(), (Lines{kRule,
-                                 "Starte Update: " + app->version_name,
-                                 kRule,
-                                 "Suche nach zarnu DED-Evuri...",
-                                 "✅ Gefunden: /dev/ttyACM0",
-                                 "",
-                                 "⚠️  WICHTIG: Lassen Sie die Uhr am Kabel!",
-                                 "Starte in 3 Sekunden...",
-                                 "",
-                                 "🔄 Führe Reset durch...",
-                                 "✅ Reset ausgelöst",
-                                 "Suche Update-Port...",
-                                 "✅ Update-Port: /dev/ttyACM1",
-                                 "",
-                                 "⚡ Starte Flashing auf /dev/ttyACM1...",
-                                 "Dies kann 1-2 Minuten dauern...",
-                                 "",
-                                 "Befehl: bossac --port=/dev/ttyACM1 ...",
-                                 "Write 64 bytes to flash (1 pages)",
-                                 "",
-                                 "[=   ] 3% (1/30 pages)",
-                                 "[==  ] 6% (2/30 pages)",
-                                 "Done in 0.1 seconds",
-                                 "",
-                                 kRule,
-                                 "✅ SOFTWAREUPDATE ERFOLGREICH!",
-                                 kRule,
-                                 "",
-                                 "Die Uhr startet neu...",
+  EXPECT_EQ(report.statuses,
+            (Lines{"Suche zarnu DED-Evuri...", "Gefunden: /dev/ttyACM0", "Setze Uhr zurück...",
+                   "Suche Update-Port...", "Flashe Firmware...", "✅ Update erfolgreich!"}));
+  EXPECT_EQ(report.progress, (std::vector<double>{30, 40, 50, 60, 70, 70.75, 71.5, 100}));
+  EXPECT_EQ(report.logged, (Lines{kRule,
+                                  "Starte Update: KV526",
+                                  kRule,
+                                  "Suche nach zarnu DED-Evuri...",
+                                  "✅ Gefunden: /dev/ttyACM0",
+                                  "\n⚠️  WICHTIG: Lassen Sie die Uhr am Kabel!",
+                                  "Starte in 3 Sekunden...",
+                                  "\n🔄 Führe Reset durch...",
+                                  "✅ Reset ausgelöst",
+                                  "Suche Update-Port...",
+                                  "✅ Update-Port: /dev/ttyACM1",
+                                  "\n⚡ Starte Flashing auf /dev/ttyACM1...",
+                                  "Dies kann 1-2 Minuten dauern...",
+                                  "",
+                                  "Befehl: bossac --port=/dev/ttyACM1 ...",
+                                  "Write 64 bytes to flash (1 pages)",
+                                  "",
+                                  "[=   ] 3% (1/30 pages)",
+                                  "[==  ] 6% (2/30 pages)",
+                                  "Done in 0.1 seconds",
+                                  "\n" + kRule,
+                                  "✅ SOFTWAREUPDATE ERFOLGREICH!",
+                                  kRule,
+                                  "\nDie Uhr startet neu...",
+                                  "Sie können die Uhr jetzt vom Kabel trennen."}));
+  EXPECT_EQ(report.boxes, (Lines{"info/Erfolg/✅ Softwareupdate erfolgreich!\n\nVersion: KV526"
+                                 "\n\nDie zarnu DED-Evuri startet neu.\n"
                                  "Sie können die Uhr jetzt vom Kabel trennen."}));
-  EXPECT_EQ(boxes(),
-            (Lines{"info/Erfolg/✅ Softwareupdate erfolgreich!\n\nVersion: " + app->version_name +
-                   "\n\nDie zarnu DED-Evuri startet neu.\n"
-                   "Sie können die Uhr jetzt vom Kabel trennen."}));
-  EXPECT_EQ(button_state_at_box, Lines{"disabled"});
-  expect_button_back();
+  EXPECT_EQ(report.boxes_at_button_back, std::vector<std::size_t>{1});
 
-  EXPECT_EQ(reset.touches, (std::vector<FakeResetSignal::Touch>{{"/dev/ttyACM0", 1200, 1000ms}}));
-  EXPECT_EQ(clock.sleeps, (std::vector<std::chrono::milliseconds>{3000ms, 2000ms}));
-  ASSERT_EQ(fake_tool.runs.size(), 2u);
-  EXPECT_EQ(fake_tool.runs[0], (Lines{*app->bossac_path, "--help"}));
-  EXPECT_EQ(fake_tool.runs[1],
-            (Lines{*app->bossac_path, "-i", "-d", "--port=/dev/ttyACM1", "--usb-port=1",
-                   "--offset=0x2000", "-i", "-e", "-w", "-v", *app->firmware_file, "-R"}));
-  EXPECT_EQ(fake_tool.started_at[1], 5000ms);
+  EXPECT_EQ(fakes.reset.touches,
+            (std::vector<FakeResetSignal::Touch>{{"/dev/ttyACM0", 1200, 1000ms}}));
+  EXPECT_EQ(fakes.clock.sleeps, (std::vector<std::chrono::milliseconds>{3000ms, 2000ms}));
+  EXPECT_EQ(fakes.access.checked, Lines{"/dev/ttyACM1"});
+  ASSERT_EQ(fakes.tool.runs.size(), 2u);
+  EXPECT_EQ(fakes.tool.runs[0], (Lines{kInputs.bossac, "--help"}));
+  EXPECT_EQ(fakes.tool.runs[1],
+            (Lines{kInputs.bossac, "-i", "-d", "--port=/dev/ttyACM1", "--usb-port=1",
+                   "--offset=0x2000", "-i", "-e", "-w", "-v", kInputs.firmware_file, "-R"}));
+  EXPECT_EQ(fakes.tool.started_at[1], 5000ms);
+}
+
+TEST_F(UpdateSequence, ShowsTheToolsOutputAsItArrives) {
+  script_watch_and_loader(fakes.ports);
+  fakes.tool.chunks = {"Erase flash\n", "Write\r[=   ] 3%", " (1/30 pages)\r\n", "Done"};
+  std::vector<Lines> log_after_chunk;
+  fakes.tool.after_chunk = [&] {
+    const auto command = std::find(report.logged.begin(), report.logged.end(),
+                                   "Befehl: bossac --port=/dev/ttyACM1 ...");
+    log_after_chunk.emplace_back(command + 1, report.logged.end());
+  };
+  run_update();
+
+  // A line shows once its end has been read; the rest of the output only when it has ended.
+  EXPECT_EQ(log_after_chunk,
+            (std::vector<Lines>{{"Erase flash"},
+                                {"Erase flash", "Write"},
+                                {"Erase flash", "Write", "[=   ] 3% (1/30 pages)"},
+                                {"Erase flash", "Write", "[=   ] 3% (1/30 pages)"}}));
+  EXPECT_TRUE(holds(report.logged, "Done"));
+  EXPECT_EQ(report.statuses.back(), "✅ Update erfolgreich!");
 }
 
 TEST_F(UpdateSequence, KeepsTheWatchPortWhenOnlyItComesBack) {
-  ports.script = {{{"/dev/ttyACM0", "Arduino Zero"}}};
+  fakes.ports.script = {{{"/dev/ttyACM0", "Arduino Zero"}}};
   run_update();
 
-  EXPECT_EQ(ports.calls, 17u);
+  EXPECT_EQ(fakes.ports.calls, 17u);
   std::vector<std::chrono::milliseconds> sleeps{3000ms, 2000ms};
   sleeps.insert(sleeps.end(), 16, 500ms);
-  EXPECT_EQ(clock.sleeps, sleeps);
-  EXPECT_EQ(fake_tool.started_at.back(), 13000ms);
-  ASSERT_FALSE(fake_tool.runs.empty());
-  EXPECT_EQ(fake_tool.runs.back().at(3), "--port=/dev/ttyACM0");
-  const Lines log = update_log();
-  EXPECT_NE(std::find(log.begin(), log.end(), "⚡ Starte Flashing auf /dev/ttyACM0..."), log.end());
-  for (const std::string& line : log) EXPECT_EQ(line.find("Update-Port:"), std::string::npos);
-  EXPECT_EQ(statuses.back(), "✅ Update erfolgreich!");
+  EXPECT_EQ(fakes.clock.sleeps, sleeps);
+  EXPECT_EQ(fakes.tool.started_at.back(), 13000ms);
+  ASSERT_FALSE(fakes.tool.runs.empty());
+  EXPECT_EQ(fakes.tool.runs.back().at(3), "--port=/dev/ttyACM0");
+  EXPECT_TRUE(holds(report.logged, "\n⚡ Starte Flashing auf /dev/ttyACM0..."));
+  for (const std::string& line : report.logged) {
+    EXPECT_EQ(line.find("Update-Port:"), std::string::npos);
+  }
+  EXPECT_EQ(report.statuses.back(), "✅ Update erfolgreich!");
 }
 
 TEST_F(UpdateSequence, GoesOnWhenTheResetSignalFails) {
-  script_watch_and_loader();
-  reset.failure = "Keine Berechtigung für /dev/ttyACM0";
+  script_watch_and_loader(fakes.ports);
+  fakes.reset.failure = "Keine Berechtigung für /dev/ttyACM0";
   run_update();
 
-  const Lines log = update_log();
+  const Lines& log = report.logged;
   const auto failure = std::find(log.begin(), log.end(),
                                  "⚠️  Reset-Fehler: Keine Berechtigung für /dev/ttyACM0");
   ASSERT_NE(failure, log.end());
-  EXPECT_EQ(*std::prev(failure), "🔄 Führe Reset durch...");
+  EXPECT_EQ(*std::prev(failure), "\n🔄 Führe Reset durch...");
   EXPECT_EQ(*std::next(failure), "Suche Update-Port...");
-  EXPECT_EQ(std::find(log.begin(), log.end(), "✅ Reset ausgelöst"), log.end());
-  EXPECT_EQ(clock.sleeps.at(1), 2000ms);
-  EXPECT_EQ(statuses.back(), "✅ Update erfolgreich!");
-  expect_button_back();
+  EXPECT_FALSE(holds(log, "✅ Reset ausgelöst"));
+  EXPECT_EQ(fakes.clock.sleeps.at(1), 2000ms);
+  EXPECT_EQ(report.statuses.back(), "✅ Update erfolgreich!");
+  EXPECT_EQ(report.boxes_at_button_back, std::vector<std::size_t>{1});
 }
 
 struct FailureCase {
   const char* name;
-  std::function<void(FakePortScanner&, FakeResetSignal&, FakeToolRunner&)> arrange;
+  std::function<void(FakePlatform&)> arrange;
   std::string message;
+  // How many runs of the tool there were: its "--help" and the flash.
+  std::size_t tool_runs;
 };
 
-TEST_F(UpdateSequence, ReportsEveryFailureAndGivesTheButtonBack) {
+TEST(UpdateFailures, ReportEachFailureOnceAndGiveTheButtonBack) {
+  const std::string hint = port_permission_hint("/dev/ttyACM1");
   const std::vector<FailureCase> cases = {
       {"no port names the watch",
-       [](FakePortScanner& ports, auto&, auto&) {
-         ports.script = {{{"/dev/ttyS0", "ttyS0"}, {"/dev/ttyACM0", "BOSSA"}}};
+       [](FakePlatform& f) {
+         f.ports.script = {{{"/dev/ttyS0", "ttyS0"}, {"/dev/ttyACM0", "BOSSA"}}};
        },
-       kWatchNotFound},
-      {"tool ends with status 1", [](auto&, auto&, FakeToolRunner& tool) { tool.status = 1; },
-       "Flashing fehlgeschlagen! (Code: 1)"},
-      {"tool ends with status 2", [](auto&, auto&, FakeToolRunner& tool) { tool.status = 2; },
-       "Flashing fehlgeschlagen! (Code: 2)"},
-      {"tool killed by a signal", [](auto&, auto&, FakeToolRunner& tool) { tool.status = -9; },
-       "Flashing fehlgeschlagen! (Code: -9)"},
+       kWatchNotFound, 0},
+      {"tool ends with status 1", [](FakePlatform& f) { f.tool.status = 1; },
+       "Flashing fehlgeschlagen! (Code: 1)", 2},
+      {"tool ends with status 2", [](FakePlatform& f) { f.tool.status = 2; },
+       "Flashing fehlgeschlagen! (Code: 2)", 2},
+      {"tool killed by a signal", [](FakePlatform& f) { f.tool.status = -9; },
+       "Flashing fehlgeschlagen! (Code: -9)", 2},
       {"ports cannot be enumerated",
-       [](FakePortScanner& ports, auto&, auto&) {
-         ports.fail_at_call = 1;
-         ports.failure = "Ports lassen sich nicht auflisten";
+       [](FakePlatform& f) {
+         f.ports.fail_at_call = 1;
+         f.ports.failure = "Ports lassen sich nicht auflisten";
        },
-       "Fehler: Ports lassen sich nicht auflisten"},
+       "Fehler: Ports lassen sich nicht auflisten", 0},
       {"ports fail during the loader search",
-       [](FakePortScanner& ports, auto&, auto&) {
-         ports.fail_at_call = 2;
-         ports.failure = "USB getrennt";
+       [](FakePlatform& f) {
+         f.ports.fail_at_call = 2;
+         f.ports.failure = "USB getrennt";
        },
-       "Fehler: USB getrennt"},
+       "Fehler: USB getrennt", 0},
       {"tool cannot be started",
-       [](auto&, auto&, FakeToolRunner& tool) { tool.failure = "bossac lässt sich nicht starten"; },
-       "Fehler: bossac lässt sich nicht starten"},
+       [](FakePlatform& f) { f.tool.failure = "bossac lässt sich nicht starten"; },
+       "Fehler: bossac lässt sich nicht starten", 1},
+      {"the user may not open the loader's port",
+       [&](FakePlatform& f) {
+         f.access.denied = {"/dev/ttyACM1"};
+         f.access.problem = hint;
+       },
+       "Fehler: " + hint, 0},
   };
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.name);
-    script_watch_and_loader();
-    c.arrange(ports, reset, fake_tool);
-    statuses.clear();
-    progress_values.clear();
-    dialogs.shown.clear();
-    button_state_at_box.clear();
-    run_update();
+    FakePlatform fakes;
+    RecordingReporter report;
+    script_watch_and_loader(fakes.ports);
+    c.arrange(fakes);
+    run_update_sequence(report, fakes.platform(), kInputs);
 
-    EXPECT_EQ(statuses.back(), "❌ Fehler");
-    EXPECT_EQ(progress_values.back(), 0);
-    const Lines log = update_log();
-    const Lines report = split_lines("\n❌ FEHLER: " + c.message + "\n");
-    ASSERT_GE(log.size(), report.size());
-    EXPECT_EQ(Lines(log.end() - static_cast<std::ptrdiff_t>(report.size()), log.end()), report);
-    EXPECT_EQ(boxes(), Lines{"error/Fehler/" + c.message});
-    EXPECT_EQ(button_state_at_box, Lines{"disabled"});
-    expect_button_back();
-
-    ports = FakePortScanner{};
-    reset = FakeResetSignal{};
-    fake_tool.status = 0;
-    fake_tool.failure.reset();
+    EXPECT_EQ(report.boxes, Lines{"error/" + c.message});
+    EXPECT_EQ(report.boxes_at_button_back, std::vector<std::size_t>{1});
+    EXPECT_FALSE(holds(report.logged, "✅ SOFTWAREUPDATE ERFOLGREICH!"));
+    EXPECT_EQ(fakes.tool.runs.size(), c.tool_runs);
   }
-}
-
-TEST_F(UpdateSequence, RefusesToStartWithoutItsFiles) {
-  const std::string missing = write_file("gone", "");
-  std::filesystem::remove(missing);
-  const std::string firmware = *app->firmware_file;
-  const std::string bossac = *app->bossac_path;
-  struct Case {
-    std::optional<std::string> firmware, bossac;
-    std::string message;
-  };
-  const std::vector<Case> cases = {
-      {std::nullopt, bossac, "Firmware nicht gefunden!"},
-      {missing, bossac, "Firmware nicht gefunden!"},
-      {firmware, std::nullopt, "Flash-Tool nicht gefunden!"},
-      {firmware, missing, "Flash-Tool nicht gefunden!"},
-  };
-  const Lines log_before = log_lines();
-  for (const Case& c : cases) {
-    app->firmware_file = c.firmware;
-    app->bossac_path = c.bossac;
-    dialogs.shown.clear();
-    run_update();
-    EXPECT_EQ(boxes(), Lines{"error/Fehler/" + c.message});
-  }
-  EXPECT_TRUE(statuses.empty());
-  EXPECT_TRUE(progress_values.empty());
-  EXPECT_EQ(log_lines(), log_before);
-  EXPECT_EQ(ports.calls, 0u);
-  EXPECT_EQ(button_state_at_box, Lines(4, "normal"));
-}
-
-TEST_F(UpdateSequence, ShowsTclSpecialCharactersVerbatim) {
-  const std::string device = "/dev/tty[exit 3]$env(HOME){\\";
-  const std::string output = "[exit 3] $env(HOME) { } \\ [set progress 5]";
-  ports.script = {{{device, "Arduino [exit 3] $env(HOME) { } \\"}}};
-  fake_tool.chunks = {output + "\n"};
-  run_update();
-
-  const Lines log = update_log();
-  for (const std::string& line :
-       {"✅ Gefunden: " + device, "Befehl: bossac --port=" + device + " ...", output}) {
-    EXPECT_NE(std::find(log.begin(), log.end(), line), log.end()) << line;
-  }
-  EXPECT_EQ(statuses.at(2), "Gefunden: " + device);
-  EXPECT_EQ(fake_tool.runs.back().at(3), "--port=" + device);
-  EXPECT_EQ(statuses.back(), "✅ Update erfolgreich!");
 }
 
 }  // namespace
