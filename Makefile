@@ -2,6 +2,8 @@
 BUILD_DIR ?= build
 TSAN_DIR ?= build-tsan
 JOBS ?= $(shell nproc)
+# The cross-built libraries and tools of the Windows build (scripts/windows-toolchain.sh).
+WINDOWS_TOOLCHAIN ?= $(HOME)/.cache/zarnu-updater/windows-toolchain
 
 # Build options, passed to CMake only when given: make build FIRMWARE_BIN=fw.bin FIRMWARE_NAME=KV526
 cmake_option = $(if $(filter undefined,$(origin $(1))),,-D$(1)=$($(1)))
@@ -11,7 +13,7 @@ CMAKE_OPTIONS = $(call cmake_option,FIRMWARE_BIN) $(call cmake_option,FIRMWARE_N
 # Tests that touch Tk need an X display; without one they run under a private Xvfb.
 with_display = $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1280x1024x24")
 
-.PHONY: all setup configure build test test-tsan demo format clean
+.PHONY: all setup configure build test test-tsan demo windows-toolchain format clean
 
 all: build
 
@@ -36,6 +38,9 @@ test-tsan: setup
 
 demo: build
 	bash scripts/demo.sh $(BUILD_DIR)
+
+windows-toolchain:
+	@bash scripts/windows-toolchain.sh $(WINDOWS_TOOLCHAIN)
 
 format:
 	git ls-files '*.cpp' '*.hpp' | xargs clang-format -i

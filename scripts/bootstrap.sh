@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building, testing and the demo need; skips what is present.
-# Works as root and, for other users, through sudo.
+# Works as root and, for other users, through sudo. Packages given as arguments are added.
 set -euo pipefail
 
 packages=(
@@ -8,6 +8,7 @@ packages=(
   tcl8.6-dev tk8.6-dev tk8.6 libx11-dev libserialport-dev libpixman-1-dev libgtest-dev libxxhash-dev
   bossa-cli
   xvfb xauth x11-utils x11-xserver-utils imagemagick fonts-symbola fonts-dejavu-core
+  "$@"
 )
 
 missing=()

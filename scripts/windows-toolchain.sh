@@ -1,0 +1,171 @@
+#!/usr/bin/env bash
+# Builds what the Windows program needs from Debian's packages and source packages: static Tcl and
+# Tk 8.6, static pixman, bossac.exe and GoogleTest, all for x86_64-w64-mingw32, into one prefix.
+#
+#   scripts/windows-toolchain.sh [DIR]
+#
+# DIR (default $WINDOWS_TOOLCHAIN, else ~/.cache/zarnu-updater/windows-toolchain) holds the
+# downloads, the builds and the prefix DIR/prefix. Steps already done are skipped, so a rerun
+# takes seconds; runs in several work trees at once take turns.
+set -euo pipefail
+
+root=$(cd "$(dirname "$0")/.." && pwd)
+dir=${1:-${WINDOWS_TOOLCHAIN:-${XDG_CACHE_HOME:-$HOME/.cache}/zarnu-updater/windows-toolchain}}
+host=x86_64-w64-mingw32
+jobs=$(($(nproc) < 8 ? $(nproc) : 8))
+cc=$host-gcc-posix
+cxx=$host-g++-posix
+
+mkdir -p "$dir"
+dir=$(cd "$dir" && pwd)
+prefix=$dir/prefix
+downloads=$dir/downloads
+src=$dir/src
+stamps=$dir/stamps
+mkdir -p "$prefix" "$downloads" "$src" "$stamps"
+exec 9>"$dir/.lock"
+flock 9
+
+as_root() {
+  if [[ $(id -u) -eq 0 ]]; then
+    "$@"
+  else
+    sudo "$@"
+  fi
+}
+
+# deb-src entries for the archives the machine already uses, in a file of our own.
+add_source_entries() {
+  apt-cache showsrc tcl8.6 >/dev/null 2>&1 && return
+  local deb822=/etc/apt/sources.list.d/zarnu-deb-src.sources
+  local oneline=/etc/apt/sources.list.d/zarnu-deb-src.list
+  local entries
+  entries=$(find /etc/apt/sources.list.d -name '*.sources' ! -name zarnu-deb-src.sources \
+    -exec cat {} + 2>/dev/null | awk -f "$root/scripts/deb822-to-deb-src.awk")
+  [[ -n "$entries" ]] && printf '%s\n' "$entries" | as_root tee "$deb822" >/dev/null
+  if [[ -f /etc/apt/sources.list ]]; then
+    entries=$(sed -n 's/^[[:space:]]*deb[[:space:]]/deb-src /p' /etc/apt/sources.list)
+    [[ -n "$entries" ]] && printf '%s\n' "$entries" | as_root tee "$oneline" >/dev/null
+  fi
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get update -q </dev/null
+}
+
+# step NAME RECIPE: true when NAME must be (re)done; RECIPE changes whenever its build does.
+needs() {
+  [[ "$(cat "$stamps/$1" 2>/dev/null)" != "$2" ]]
+}
+done_step() {
+  printf '%s\n' "$2" >"$stamps/$1"
+}
+
+# The original tarball of a source package (its Debian parts are not needed, and pixman's are
+# missing from the archive, which makes apt-get fail as a whole).
+fetch_tarball() {  # PACKAGE -> path of the .orig.tar.*
+  local package=$1 tarball
+  tarball=$(find "$downloads" -maxdepth 1 -name "${package}_*.orig.tar.*" | head -n1)
+  if [[ -z "$tarball" ]]; then
+    (cd "$downloads" && apt-get source --download-only "$package") </dev/null \
+      >>"$dir/downloads.log" 2>&1 || true
+    tarball=$(find "$downloads" -maxdepth 1 -name "${package}_*.orig.tar.*" | head -n1)
+  fi
+  [[ -n "$tarball" ]] || fail downloads
+  echo "$tarball"
+}
+
+unpack() {  # PACKAGE -> directory of the unpacked sources
+  local package=$1 tarball target
+  tarball=$(fetch_tarball "$package")
+  target=$src/$package
+  rm -rf "$target"
+  mkdir -p "$target"
+  tar -xf "$tarball" -C "$target" --strip-components=1
+  echo "$target"
+}
+
+build_tcl() {
+  local recipe="tcl 8.6 static 1"
+  needs tcl "$recipe" || return 0
+  echo "== Tcl"
+  local tcl
+  tcl=$(unpack tcl8.6)
+  (cd "$tcl/win" &&
+    ./configure --host=$host --enable-64bit --disable-shared --prefix="$prefix" CC=$cc &&
+    make -j"$jobs" && make install) >"$dir/tcl.log" 2>&1 || fail tcl
+  done_step tcl "$recipe"
+}
+
+build_tk() {
+  local recipe="tk 8.6 static 1"
+  needs tk "$recipe" || return 0
+  echo "== Tk"
+  local tk
+  tk=$(unpack tk8.6)
+  (cd "$tk/win" &&
+    ./configure --host=$host --enable-64bit --disable-shared --prefix="$prefix" CC=$cc \
+      --with-tcl="$src/tcl8.6/win" &&
+    make -j"$jobs" && make install) >"$dir/tk.log" 2>&1 || fail tk
+  # The program's resources take Tk's cursors and icons from tk_base.rc.
+  rm -rf "$prefix/share/tk-rc"
+  mkdir -p "$prefix/share"
+  cp -r "$tk/win/rc" "$prefix/share/tk-rc"
+  done_step tk "$recipe"
+}
+
+build_pixman() {
+  local recipe="pixman static 1"
+  needs pixman "$recipe" || return 0
+  echo "== pixman"
+  local pixman
+  pixman=$(unpack pixman)
+  (cd "$pixman" &&
+    ./configure --host=$host --disable-shared --enable-static --prefix="$prefix" CC=$cc \
+      --disable-gtk --disable-libpng --disable-openmp &&
+    make -C pixman -j"$jobs" install && make install-pkgconfigDATA) >"$dir/pixman.log" 2>&1 ||
+    fail pixman
+  done_step pixman "$recipe"
+}
+
+# The command-line program only; its makefile links it static, so it needs nothing beside it.
+build_bossac() {
+  local recipe="bossac 1.9.1 static 2"
+  needs bossac "$recipe" || return 0
+  echo "== bossac.exe"
+  local bossa
+  bossa=$(unpack bossa)
+  (cd "$bossa" &&
+    make -j"$jobs" OS=MINGW32 EXE=.exe CXX=$cxx VERSION=1.9.1 COMMON_LIBS=-lsetupapi \
+      bin/bossac.exe) >"$dir/bossac.log" 2>&1 || fail bossac
+  mkdir -p "$prefix/bin"
+  # Carried inside the program: without its debugging information it is a quarter of the size.
+  $host-strip -o "$prefix/bin/bossac.exe" "$bossa/bin/bossac.exe"
+  done_step bossac "$recipe"
+}
+
+build_googletest() {
+  local recipe="googletest static 1"
+  needs googletest "$recipe" || return 0
+  echo "== GoogleTest"
+  rm -rf "$dir/googletest-build"
+  (cmake -S /usr/src/googletest -B "$dir/googletest-build" -G Ninja \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
+    -DWINDOWS_TOOLCHAIN_PREFIX="$prefix" -DCMAKE_INSTALL_PREFIX="$prefix" \
+    -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=ON &&
+    cmake --build "$dir/googletest-build" -j "$jobs" &&
+    cmake --install "$dir/googletest-build") >"$dir/googletest.log" 2>&1 || fail googletest
+  done_step googletest "$recipe"
+}
+
+fail() {
+  echo "windows-toolchain: building $1 failed; the end of $dir/$1.log:" >&2
+  tail -n 30 "$dir/$1.log" >&2
+  exit 1
+}
+
+bash "$root/scripts/bootstrap.sh" g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev
+add_source_entries
+build_tcl
+build_tk
+build_pixman
+build_bossac
+build_googletest
+echo "Windows toolchain ready: $prefix"
