@@ -28,7 +28,8 @@ class PortScanner {
 class ResetSignal {
  public:
   virtual ~ResetSignal() = default;
-  // Opens device at baud with the given read timeout and closes it again, sending nothing.
+  // Opens device at baud with the given read timeout and closes it again with DTR falling,
+  // sending nothing.
   // Throws std::runtime_error with a German text when the open or the close fails.
   virtual void touch(const std::string& device, int baud,
                      std::chrono::milliseconds read_timeout) = 0;

@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <libserialport.h>
+#include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -45,6 +46,17 @@ cc_t deciseconds(std::chrono::milliseconds duration) {
   throw std::runtime_error(device + " lässt sich nicht einstellen: " + errno_text(errno));
 }
 
+// The watch resets when DTR falls while its line stands at 1200 baud. Closing drops DTR only
+// while HUPCL is set, and any program may have cleared it; so HUPCL is set with the speed and DTR
+// is dropped by hand as well. A port without modem lines (a pseudo-terminal) refuses the latter,
+// which is no failure.
+void drop_dtr(int fd, const std::string& device) {
+  const int dtr = TIOCM_DTR;
+  if (::ioctl(fd, TIOCMBIC, &dtr) != 0 && errno != ENOTTY && errno != EINVAL) {
+    throw_setup_failure(device);
+  }
+}
+
 }  // namespace
 
 std::vector<PortInfo> SystemPortScanner::list_ports() {
@@ -88,9 +100,11 @@ void TermiosResetSignal::touch(const std::string& device, int baud,
   if (::cfsetispeed(&settings, *speed) != 0 || ::cfsetospeed(&settings, *speed) != 0) {
     throw_setup_failure(device);
   }
+  settings.c_cflag |= HUPCL;
   settings.c_cc[VMIN] = 0;
   settings.c_cc[VTIME] = deciseconds(read_timeout);
   if (::tcsetattr(fd.get(), TCSANOW, &settings) != 0) throw_setup_failure(device);
+  drop_dtr(fd.get(), device);
 
   if (::close(fd.release()) != 0) {
     throw std::runtime_error(device + " lässt sich nicht schließen: " + errno_text(errno));

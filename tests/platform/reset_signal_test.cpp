@@ -34,22 +34,26 @@ class PseudoTerminal : public testing::Test {
   std::string slave_path_;
 };
 
-TEST_F(PseudoTerminal, TouchLeavesBaudRateAndReadTimeoutAndNothingElse) {
+TEST_F(PseudoTerminal, TouchSetsBaudRateReadTimeoutAndHangupOnCloseAndNothingElse) {
+  // A pseudo-terminal starts without HUPCL, as a port does after "stty -hupcl".
   const termios before = settings();
   ASSERT_NE(cfgetospeed(&before), B1200);
+  ASSERT_EQ(before.c_cflag & HUPCL, 0u);
 
+  // Its refusal to drop DTR (it has no modem lines) is no failure.
   TermiosResetSignal().touch(slave_path_, 1200, 1s);
 
   const termios after = settings();
   EXPECT_EQ(cfgetospeed(&after), B1200);
   EXPECT_EQ(cfgetispeed(&after), B1200);
+  EXPECT_NE(after.c_cflag & HUPCL, 0u) << "closing would leave DTR up";
   EXPECT_EQ(after.c_cc[VMIN], 0);
   EXPECT_EQ(after.c_cc[VTIME], 10);
   EXPECT_EQ(after.c_iflag, before.c_iflag);
   EXPECT_EQ(after.c_oflag, before.c_oflag);
   EXPECT_EQ(after.c_lflag, before.c_lflag);
-  const tcflag_t speed_bits = CBAUD | CIBAUD;
-  EXPECT_EQ(after.c_cflag & ~speed_bits, before.c_cflag & ~speed_bits);
+  const tcflag_t touched_bits = CBAUD | CIBAUD | HUPCL;
+  EXPECT_EQ(after.c_cflag & ~touched_bits, before.c_cflag & ~touched_bits);
 }
 
 TEST_F(PseudoTerminal, TouchFailuresSayWhatWentWrongInGerman) {
