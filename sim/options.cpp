@@ -20,7 +20,8 @@ const char kUsage[] =
     "  --silent-after N    the loader hangs after N commands\n"
     "  --no-extensions     the loader does not offer the X, Y and Z commands\n"
     "  --reply-delay-ms N  hold every reply back N ms\n"
-    "Events, one line each on stdout: READY, APP PATH, LOADER PATH, GONE PATH, TOUCH, RESET.\n";
+    "Events, one line each on stdout: READY, APP PATH, LOADER PATH, GONE PATH, TOUCH, RESET,\n"
+    "NO-HANGUP (closed at 1200 baud without HUPCL: DTR stayed up, no reset).\n";
 
 namespace {
 

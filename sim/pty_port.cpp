@@ -100,11 +100,19 @@ bool PtyPort::hung_up() const {
   return ::poll(&master, 1, 0) == 1 && (master.revents & POLLHUP) != 0;
 }
 
-speed_t PtyPort::speed() const {
+// The master reads the settings of the slave, which outlive the client's close.
+termios PtyPort::settings() const {
   termios settings{};
   if (::tcgetattr(master_.get(), &settings) < 0) fail("tcgetattr");
-  return ::cfgetospeed(&settings);
+  return settings;
 }
+
+speed_t PtyPort::speed() const {
+  const termios current = settings();
+  return ::cfgetospeed(&current);
+}
+
+bool PtyPort::hangs_up_on_close() const { return (settings().c_cflag & HUPCL) != 0; }
 
 void PtyPort::discard_unread_output() {
   // Only a slave fd reaches what already sits in the slave's line discipline.

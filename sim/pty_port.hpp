@@ -34,6 +34,8 @@ class PtyPort {
   bool has_client() const { return has_client_; }
   // The speed the last client set.
   speed_t speed() const;
+  // Whether the last client left HUPCL set: on a real port, only then does its close drop DTR.
+  bool hangs_up_on_close() const;
   // Drops what a client left unread, so the next one does not get stale replies.
   void discard_unread_output();
 
@@ -42,6 +44,7 @@ class PtyPort {
   std::size_t write_some(std::span<const std::uint8_t> data) const;
 
  private:
+  termios settings() const;
   bool take_open_notices() const;
   bool hung_up() const;
 

@@ -162,16 +162,24 @@ void Simulator::look_for_client() {
 
 void Simulator::on_client_left() {
   if (port_kind_ == PortKind::kApplication) {
-    if (!unplug_due_ && port_->speed() == kTouchSpeed) {
-      announce("TOUCH");
-      unplug_due_ = Clock::now() + kTouchResetDelay;
-    }
+    if (!unplug_due_ && port_->speed() == kTouchSpeed) on_touch();
     return;
   }
   replies_.clear();
   output_.clear();
   port_->discard_unread_output();
   monitor_.disconnect();
+}
+
+// The firmware resets when DTR falls at 1200 baud. A pseudo-terminal has no DTR; what a real port
+// does at the close is read off HUPCL instead.
+void Simulator::on_touch() {
+  if (!port_->hangs_up_on_close()) {
+    announce("NO-HANGUP");
+    return;
+  }
+  announce("TOUCH");
+  unplug_due_ = Clock::now() + kTouchResetDelay;
 }
 
 void Simulator::on_software_reset() {

@@ -60,6 +60,7 @@ class Simulator {
   void read_port();
   void look_for_client();
   void on_client_left();
+  void on_touch();
   void on_software_reset();
   void on_touch_reset();
   void queue_reply(std::string reply);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/serial_ports.hpp"
 #include "sim/atomic_file.hpp"
 #include "sim/firmware_image.hpp"
 #include "sim/simulator.hpp"
@@ -42,7 +43,7 @@ std::vector<std::uint8_t> slice(const std::vector<std::uint8_t>& bytes, std::siz
 std::string loader_of(WatchSimProcess& watch) {
   const std::string app = watch.wait_for("APP");
   watch.wait_for("READY");
-  test_support::touch_at_1200_baud(app);
+  TermiosResetSignal().touch(app, 1200, std::chrono::seconds(1));
   return watch.wait_for("LOADER");
 }
 

@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -7,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/serial_ports.hpp"
+#include "platform/unique_fd.hpp"
 #include "sim/simulator.hpp"
 #include "tests/support/watch_sim_process.hpp"
 
@@ -19,16 +22,33 @@ std::string port_line(const std::string& device, const char* description) {
   return device + "\t" + description + "\n";
 }
 
-TEST(WatchSimLifeCycle, TouchAt1200BaudBringsUpTheLoaderInPlaceOfTheApplication) {
+// "Open at 1200 baud and close" as it fails on a port whose HUPCL was cleared: DTR stays up.
+void touch_keeping_dtr(const std::string& port) {
+  const UniqueFd fd(::open(port.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK));
+  ASSERT_TRUE(fd.valid()) << port;
+  termios settings{};
+  ASSERT_EQ(::tcgetattr(fd.get(), &settings), 0);
+  ::cfsetispeed(&settings, B1200);
+  ::cfsetospeed(&settings, B1200);
+  settings.c_cflag &= ~HUPCL;
+  ASSERT_EQ(::tcsetattr(fd.get(), TCSANOW, &settings), 0);
+}
+
+TEST(WatchSimLifeCycle, OnlyATouchThatDropsDtrBringsUpTheLoaderInPlaceOfTheApplication) {
   WatchSimProcess watch;
   const std::string app = watch.wait_for("APP");
   ASSERT_EQ(watch.next_event(), "READY");
   EXPECT_TRUE(app.find("ttyACM") != std::string::npos) << app;
   EXPECT_EQ(watch.ports(), port_line(app, sim::kApplicationDescription));
 
-  // Opens at other speeds are ordinary use and must not count as the touch.
+  // Opens at other speeds are ordinary use and must not count as the touch; nor does a close at
+  // 1200 baud that leaves DTR up.
   for (int i = 0; i < 20; ++i) ::close(::open(app.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK));
-  test_support::touch_at_1200_baud(app);
+  touch_keeping_dtr(app);
+  EXPECT_EQ(watch.next_event(), "NO-HANGUP");
+  EXPECT_EQ(watch.ports(), port_line(app, sim::kApplicationDescription));
+
+  TermiosResetSignal().touch(app, 1200, std::chrono::seconds(1));
   EXPECT_EQ(watch.next_event(), "TOUCH");
   EXPECT_EQ(watch.next_event(), "GONE " + app);
   EXPECT_FALSE(fs::exists(fs::symlink_status(app)));

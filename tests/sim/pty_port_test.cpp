@@ -16,13 +16,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-UniqueFd open_client(const fs::path& path, speed_t speed) {
+UniqueFd open_client(const fs::path& path, speed_t speed, bool hang_up_on_close = false) {
   UniqueFd fd(::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK));
   if (fd.get() < 0) return fd;
   termios settings{};
   ::tcgetattr(fd.get(), &settings);
   ::cfsetispeed(&settings, speed);
   ::cfsetospeed(&settings, speed);
+  if (hang_up_on_close) settings.c_cflag |= HUPCL;
   ::tcsetattr(fd.get(), TCSANOW, &settings);
   return fd;
 }
@@ -39,14 +40,20 @@ class PtyPortTest : public testing::Test {
   fs::path dir;
 };
 
-TEST_F(PtyPortTest, LastCloseLeavesTheClientsSpeedReadable) {
-  for (speed_t speed : {B1200, B9600, B921600}) {
+TEST_F(PtyPortTest, LastCloseLeavesTheClientsSpeedAndHangupFlagReadable) {
+  const struct {
+    speed_t speed;
+    bool hang_up_on_close;
+  } cases[] = {{B1200, true}, {B1200, false}, {B9600, false}, {B921600, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.speed << (c.hang_up_on_close ? " HUPCL" : " -HUPCL"));
     sim::PtyPort port(dir / "ttyACM-app", B115200);
     // Opened and closed before the port looked: still seen as a client that left.
-    open_client(port.link(), speed).reset();
+    open_client(port.link(), c.speed, c.hang_up_on_close).reset();
     EXPECT_TRUE(port.client_left());
     EXPECT_FALSE(port.has_client());
-    EXPECT_EQ(port.speed(), speed);
+    EXPECT_EQ(port.speed(), c.speed);
+    EXPECT_EQ(port.hangs_up_on_close(), c.hang_up_on_close);
   }
 }
 

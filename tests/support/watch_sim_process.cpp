@@ -6,7 +6,6 @@
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -81,16 +80,6 @@ ProcessResult run_process(const std::vector<std::string>& argv) {
   }
   result.exit_code = wait_exit_code(pid);
   return result;
-}
-
-void touch_at_1200_baud(const fs::path& port) {
-  UniqueFd fd(::open(port.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK));
-  if (!fd.valid()) throw std::system_error(errno, std::generic_category(), port.string());
-  termios settings{};
-  ::tcgetattr(fd.get(), &settings);
-  ::cfsetispeed(&settings, B1200);
-  ::cfsetospeed(&settings, B1200);
-  ::tcsetattr(fd.get(), TCSANOW, &settings);
 }
 
 WatchSimProcess::WatchSimProcess(const std::vector<std::string>& extra_arguments)

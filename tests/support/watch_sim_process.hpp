@@ -29,9 +29,6 @@ Content read_file(const std::filesystem::path& path) {
   return Content(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// What the updater does to make the application reset into the loader.
-void touch_at_1200_baud(const std::filesystem::path& port);
-
 // A watch-sim child in a private directory. The constructor returns once it is ready, with all
 // its events so far still unread, so a test may look for ones printed before it got ready.
 class WatchSimProcess {
