@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
 
 // The directory that holds the running executable.
@@ -39,3 +41,8 @@ bool read_regular_file(const std::filesystem::path& file, std::uint64_t size,
 // The same for a file already open on fd, read from its start (its offset is left alone).
 bool read_regular_file(int fd, std::uint64_t size,
                        const std::function<void(std::string_view)>& sink);
+
+// The first count bytes (fewer in a shorter file) of file, if it is a regular file (a link to
+// one counts); none for anything else. Never waits on a FIFO or a device.
+std::optional<std::string> read_regular_file_start(const std::filesystem::path& file,
+                                                   std::size_t count);

@@ -138,3 +138,21 @@ bool read_regular_file(int fd, std::uint64_t size,
     sink({piece.data(), static_cast<std::size_t>(got)});
   }
 }
+
+std::optional<std::string> read_regular_file_start(const fs::path& file, std::size_t count) {
+  // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
+  const UniqueFd fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  struct stat info {};
+  if (!fd.valid() || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  std::string bytes(count, '\0');
+  std::size_t have = 0;
+  while (have < count) {
+    const ssize_t got = ::read(fd.get(), bytes.data() + have, count - have);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return std::nullopt;
+    if (got == 0) break;
+    have += static_cast<std::size_t>(got);
+  }
+  bytes.resize(have);
+  return bytes;
+}

@@ -10,6 +10,7 @@
 #include "app/app.hpp"
 #include "platform/files.hpp"
 #include "ui/lanczos.hpp"
+#include "ui/png_header.hpp"
 
 namespace fs = std::filesystem;
 
@@ -78,9 +79,15 @@ std::string utf8(const fs::path& path) {
   return {reinterpret_cast<const char*>(text.data()), text.size()};
 }
 
+// Tk's reader would wait for ever on a FIFO and decode a huge picture whole before it is
+// shrunk, so only a regular file with a sane size in its header gets that far.
+bool picture_file_acceptable(const fs::path& file) {
+  const std::optional<std::string> start = read_regular_file_start(file, kPngHeaderSize);
+  return start && png_header_acceptable(*start);
+}
+
 std::optional<std::string> load_step_image(tk::Interp& root, const fs::path& file) {
-  std::error_code error;
-  if (!fs::exists(file, error)) return std::nullopt;
+  if (!picture_file_acceptable(file)) return std::nullopt;
   try {
     // Absolute, since Tcl reads a leading "~" as somebody's home directory.
     const RgbaImage picture = read_png(root, "-file", utf8(fs::absolute(file)));

@@ -2,6 +2,7 @@
 #include "ui/step_images.hpp"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "huge_png.hpp"
 #include "png_fixtures.hpp"
 #include "support/tk_session.hpp"
 #include "temp_dir.hpp"
@@ -112,6 +114,25 @@ TEST_P(BrokenStepImages, GiveNoPicture) {
 
 INSTANTIATE_TEST_SUITE_P(Files, BrokenStepImages,
                          ::testing::Values("text", "empty", "truncated", "directory"));
+
+// Tk would decode the huge one whole (gigabytes, for a minute) and wait for a writer of the FIFO
+// for ever; neither holds up the others.
+TEST(StepImages, PicturesThatWouldStallTheStartAreRefused) {
+  tk::Interp& tk = test_support::tk_interp();
+  TempDir dir;
+  test_support::write_test_png(tk, dir.path() / "1.png", 160, 120);
+  test_support::write_huge_png(dir.path() / "2.png", 20000);
+  test_support::write_test_png(tk, dir.path() / "picture.png", 160, 120);
+  std::filesystem::create_symlink(dir.path() / "picture.png", dir.path() / "3.png");
+  ASSERT_EQ(mkfifo((dir.path() / "4.png").c_str(), 0600), 0);
+
+  const auto images = load_step_images(tk, dir.path());
+
+  EXPECT_TRUE(images.at(1));
+  EXPECT_FALSE(images.at(2)) << "20000 x 20000";
+  EXPECT_TRUE(images.at(3)) << "a link to a picture is followed";
+  EXPECT_FALSE(images.at(4)) << "a FIFO";
+}
 
 TEST(ImageFacility, TkReadsPngAndPixmanResamples) {
   EXPECT_TRUE(image_facility_usable(test_support::tk_interp()));

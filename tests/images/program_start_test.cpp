@@ -1,0 +1,85 @@
+// The real program, started beside step pictures that would stall it: its window still maps.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "huge_png.hpp"
+#include "temp_dir.hpp"
+
+// Last: its macros (None, Bool) would break the test framework's templates.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+extern char** environ;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr const char* kProgramName = "updater-beside-pictures";
+
+bool is_window_of(Display* display, Window window, std::string_view application) {
+  XClassHint hint{};
+  if (XGetClassHint(display, window, &hint) == 0) return false;
+  const bool match = hint.res_name != nullptr && application == hint.res_name;
+  XFree(hint.res_name);
+  XFree(hint.res_class);
+  return match;
+}
+
+// Waits for a top-level window of the application to be mapped; false when the limit passes
+// or the child ends first.
+bool wait_for_window(Display* display, pid_t child, std::chrono::seconds limit) {
+  const auto end = std::chrono::steady_clock::now() + limit;
+  while (std::chrono::steady_clock::now() < end) {
+    while (XPending(display) > 0) {
+      XEvent event;
+      XNextEvent(display, &event);
+      if (event.type == MapNotify && is_window_of(display, event.xmap.window, kProgramName)) {
+        return true;
+      }
+    }
+    if (waitpid(child, nullptr, WNOHANG) == child) return false;
+    usleep(10'000);
+  }
+  return false;
+}
+
+TEST(ProgramStart, WindowMapsBesideAHugePictureAndAFifo) {
+  test_support::TempDir dir;
+  const fs::path program = dir.path() / kProgramName;
+  fs::copy_file(UPDATER_EXE, program);
+  test_support::write_huge_png(dir.path() / "2.png", 20000);
+  ASSERT_EQ(mkfifo((dir.path() / "4.png").c_str(), 0600), 0);
+
+  Display* display = XOpenDisplay(nullptr);
+  ASSERT_NE(display, nullptr);
+  XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+  XSync(display, False);
+  const std::string tmpdir = "TMPDIR=" + dir.path().string();
+  std::string path = program.string();
+  char* argv[] = {path.data(), nullptr};
+  std::vector<char*> env{const_cast<char*>(tmpdir.c_str())};
+  for (char** var = environ; *var != nullptr; ++var) {
+    if (std::string_view(*var).rfind("TMPDIR=", 0) != 0) env.push_back(*var);
+  }
+  env.push_back(nullptr);
+  pid_t child = -1;
+  ASSERT_EQ(posix_spawn(&child, argv[0], nullptr, nullptr, argv, env.data()), 0);
+
+  // Generous: the window maps in a fraction of a second; the stall lasted a minute or for ever.
+  EXPECT_TRUE(wait_for_window(display, child, std::chrono::seconds(20)));
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+  XCloseDisplay(display);
+}
+
+}  // namespace
