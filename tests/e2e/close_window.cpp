@@ -1,23 +1,14 @@
 // Closes a window the way a window manager does: a WM_DELETE_WINDOW message to every top-level
 // window of the given application (the instance name of its WM_CLASS, which Tk takes from the
 // program's name). Exit status 0 if one was found.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
-
 #include <cstdio>
 #include <cstring>
-#include <string_view>
+
+#include "support/window_class.hpp"
 
 namespace {
 
-bool belongs_to(Display* display, Window window, std::string_view application) {
-  XClassHint hint{};
-  if (XGetClassHint(display, window, &hint) == 0) return false;
-  const bool match = hint.res_name != nullptr && application == hint.res_name;
-  XFree(hint.res_name);
-  XFree(hint.res_class);
-  return match;
-}
+using test_support::belongs_to;
 
 void send_delete(Display* display, Window window) {
   XEvent event{};

@@ -14,9 +14,8 @@
 #include "huge_png.hpp"
 #include "temp_dir.hpp"
 
-// Last: its macros (None, Bool) would break the test framework's templates.
-#include <X11/Xlib.h>
-#include <X11/Xutil.h>
+// Last: the macros of X11 (None, Bool) would break the test framework's templates.
+#include "support/window_class.hpp"
 
 extern char** environ;
 
@@ -26,15 +25,6 @@ namespace {
 
 constexpr const char* kProgramName = "updater-beside-pictures";
 
-bool is_window_of(Display* display, Window window, std::string_view application) {
-  XClassHint hint{};
-  if (XGetClassHint(display, window, &hint) == 0) return false;
-  const bool match = hint.res_name != nullptr && application == hint.res_name;
-  XFree(hint.res_name);
-  XFree(hint.res_class);
-  return match;
-}
-
 // Waits for a top-level window of the application to be mapped; false when the limit passes
 // or the child ends first.
 bool wait_for_window(Display* display, pid_t child, std::chrono::seconds limit) {
@@ -43,7 +33,8 @@ bool wait_for_window(Display* display, pid_t child, std::chrono::seconds limit) 
     while (XPending(display) > 0) {
       XEvent event;
       XNextEvent(display, &event);
-      if (event.type == MapNotify && is_window_of(display, event.xmap.window, kProgramName)) {
+      if (event.type == MapNotify &&
+          test_support::belongs_to(display, event.xmap.window, kProgramName)) {
         return true;
       }
     }
