@@ -29,9 +29,13 @@ std::optional<std::string> find_watch_port(const std::vector<PortInfo>& ports) {
 }
 
 std::optional<std::string> find_loader_port(const std::vector<PortInfo>& ports,
-                                            const std::string& watch_port) {
+                                            const std::vector<PortInfo>& present_before) {
+  const auto was_present = [&](const PortInfo& port) {
+    return std::any_of(present_before.begin(), present_before.end(),
+                       [&](const PortInfo& before) { return before.device == port.device; });
+  };
   for (const PortInfo& port : ports) {
-    if (port.device != watch_port && description_matches(port.description, {"arduino", "bossa"})) {
+    if (!was_present(port) && description_matches(port.description, {"arduino", "bossa"})) {
       return port.device;
     }
   }

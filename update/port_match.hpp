@@ -14,7 +14,8 @@ bool description_matches(std::string_view description, const std::vector<std::st
 // Device name of the first port whose description names "arduino" or "zero".
 std::optional<std::string> find_watch_port(const std::vector<PortInfo>& ports);
 
-// Device name of the first port whose description names "arduino" or "bossa" and that is not the
-// watch's own port: the watch's port may come back under the same name after the reset.
+// Device name of the first port whose description names "arduino" or "bossa" and that was not
+// present before the reset: another board of the kind may be plugged in beside the watch, and the
+// watch's own port may come back under the same name.
 std::optional<std::string> find_loader_port(const std::vector<PortInfo>& ports,
-                                            const std::string& watch_port);
+                                            const std::vector<PortInfo>& present_before);

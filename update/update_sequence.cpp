@@ -46,13 +46,14 @@ void restart_into_loader(const Update& update, const std::string& arduino_port) 
 }
 
 // The loader's port, or the watch's own port when none shows up in time.
-std::string search_loader_port(const Update& update, const std::string& arduino_port) {
+std::string search_loader_port(const Update& update, const std::string& arduino_port,
+                               const std::vector<PortInfo>& present_before) {
   update.report.set_status("Suche Update-Port...", 60);
   update.report.log("Suche Update-Port...");
   Clock& clock = update.platform.clock;
   const Clock::time_point start_time = clock.now();
   while (clock.now() - start_time < kLoaderSearchTime) {
-    if (auto loader_port = find_loader_port(update.platform.ports.list_ports(), arduino_port)) {
+    if (auto loader_port = find_loader_port(update.platform.ports.list_ports(), present_before)) {
       update.report.log("✅ Update-Port: " + *loader_port);
       return *loader_port;
     }
@@ -95,8 +96,8 @@ void run_update(const Update& update) {
   report.log(kRule);
   report.set_status("Suche zarnu DED-Evuri...", 30);
   report.log("Suche nach zarnu DED-Evuri...");
-  const std::optional<std::string> arduino_port =
-      find_watch_port(update.platform.ports.list_ports());
+  const std::vector<PortInfo> present_before = update.platform.ports.list_ports();
+  const std::optional<std::string> arduino_port = find_watch_port(present_before);
   if (!arduino_port) {
     report.show_error(kWatchNotFound);
     return;
@@ -104,7 +105,8 @@ void run_update(const Update& update) {
   report.log("✅ Gefunden: " + *arduino_port);
   report.set_status("Gefunden: " + *arduino_port, 40);
   restart_into_loader(update, *arduino_port);
-  report_flash_result(update, flash(update, search_loader_port(update, *arduino_port)));
+  report_flash_result(update,
+                      flash(update, search_loader_port(update, *arduino_port, present_before)));
 }
 
 }  // namespace

@@ -35,8 +35,11 @@ struct LoaderCase {
   std::optional<std::string> loader;
 };
 
-TEST(PortMatch, FindsTheLoaderUnderAnotherDeviceName) {
+TEST(PortMatch, FindsTheLoaderOnlyAmongNewPorts) {
   const std::string watch = "/dev/ttyACM0";
+  const std::string other_board = "/dev/ttyACM5";
+  const std::vector<PortInfo> before = {
+      {"/dev/ttyS0", "ttyS0"}, {watch, "Arduino Zero"}, {other_board, "Arduino Zero"}};
   const std::vector<LoaderCase> cases = {
       {"the watch's port back under its own name", {{watch, "Arduino Zero"}}, std::nullopt},
       {"a new port named bossa",
@@ -45,8 +48,16 @@ TEST(PortMatch, FindsTheLoaderUnderAnotherDeviceName) {
       {"a new port named arduino", {{"/dev/ttyACM2", "arduino bootloader"}}, "/dev/ttyACM2"},
       {"zero alone does not name the loader", {{"/dev/ttyACM1", "Zero"}}, std::nullopt},
       {"first of two", {{"/dev/ttyACM2", "BOSSA"}, {"/dev/ttyACM1", "BOSSA"}}, "/dev/ttyACM2"},
+      {"a second board present before and after the reset",
+       {{"/dev/ttyS0", "ttyS0"}, {other_board, "Arduino Zero"}},
+       std::nullopt},
+      {"a second board before the new loader",
+       {{other_board, "Arduino Zero"}, {"/dev/ttyACM1", "BOSSA"}},
+       "/dev/ttyACM1"},
   };
-  for (const LoaderCase& c : cases) EXPECT_EQ(find_loader_port(c.ports, watch), c.loader) << c.name;
+  for (const LoaderCase& c : cases) {
+    EXPECT_EQ(find_loader_port(c.ports, before), c.loader) << c.name;
+  }
 }
 
 }  // namespace

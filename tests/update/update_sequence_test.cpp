@@ -134,6 +134,18 @@ TEST_F(UpdateSequence, KeepsTheWatchPortWhenOnlyItComesBack) {
   EXPECT_EQ(report.statuses.back(), "✅ Update erfolgreich!");
 }
 
+TEST_F(UpdateSequence, LeavesASecondBoardOfTheKindAlone) {
+  const PortInfo other_board{"/dev/ttyACM5", "Arduino Zero"};
+  fakes.ports.script = {{{"/dev/ttyACM0", "Arduino Zero"}, other_board},
+                        {other_board},
+                        {other_board, {"/dev/ttyACM1", "BOSSA"}}};
+  run_update();
+
+  EXPECT_TRUE(holds(report.logged, "✅ Update-Port: /dev/ttyACM1"));
+  ASSERT_EQ(fakes.tool.runs.size(), 2u);
+  EXPECT_EQ(fakes.tool.runs[1].at(3), "--port=/dev/ttyACM1");
+}
+
 TEST_F(UpdateSequence, GoesOnWhenTheResetSignalFails) {
   script_watch_and_loader(fakes.ports);
   fakes.reset.failure = "Keine Berechtigung für /dev/ttyACM0";
