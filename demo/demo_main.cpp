@@ -5,10 +5,7 @@
 #include "app/startup.hpp"
 #include "demo/autostart.hpp"
 #include "demo/demo_options.hpp"
-#include "demo/ports_file_scanner.hpp"
-#include "platform/serial_ports.hpp"
-#include "platform/system_clock.hpp"
-#include "platform/tool_runner.hpp"
+#include "demo/demo_platform.hpp"
 
 int main(int argc, char** argv) {
   const auto options = parse_demo_options({argv + 1, argv + argc});
@@ -18,15 +15,11 @@ int main(int argc, char** argv) {
   tk::Interp root(interp);
   if (!ensure_image_facility(root)) return 0;
 
-  PortsFileScanner ports(options->ports_file);
-  TermiosResetSignal reset;
-  PosixPortAccess access;
-  SpawnToolRunner tool;
-  SystemClock clock;
+  DemoPlatform platform(options->ports_file);
   SelfAnsweringDialogs self_answering(root);
   TkDialogs interactive(root);
   Dialogs& dialogs = options->autostart ? static_cast<Dialogs&>(self_answering) : interactive;
-  KV510FlasherGUI app(root, Platform{ports, reset, access, tool, clock}, dialogs);
+  KV510FlasherGUI app(root, platform.platform(), dialogs);
   if (options->autostart) arm_autostart(app, self_answering);
   Tk_MainLoop();
   end_program(0);

@@ -26,6 +26,11 @@ std::string help_text(ToolRunner& tool, const std::string& bossac) {
 
 }  // namespace
 
+LogLine tool_log_line(std::string_view raw_line) {
+  const std::string line = text::to_valid_utf8(raw_line);
+  return LogLine{std::string(text::trim(line)), flash_progress(line)};
+}
+
 int run_flash_tool(UpdateReporter& report, const Platform& platform, const std::string& bossac,
                    const std::string& bin_file, const std::string& bootloader_port) {
   report.log("Befehl: bossac --port=" + bootloader_port + " ...");
@@ -40,11 +45,8 @@ int run_flash_tool(UpdateReporter& report, const Platform& platform, const std::
   // The lines of one read are shown together: the tool prints thousands of them in bursts, and
   // a redraw per line would hold it back many times over.
   std::vector<LogLine> batch;
-  LineSplitter lines([&batch](std::string_view raw_line) {
-    std::string line = text::to_valid_utf8(raw_line);
-    std::optional<double> value = flash_progress(line);
-    batch.push_back({std::string(text::trim(line)), value});
-  });
+  LineSplitter lines(
+      [&batch](std::string_view raw_line) { batch.push_back(tool_log_line(raw_line)); });
   const auto show_batch = [&] {
     report.log_lines(batch);
     batch.clear();

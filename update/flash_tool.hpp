@@ -6,6 +6,10 @@
 #include "platform/platform.hpp"
 #include "update/update_reporter.hpp"
 
+// How a line of the tool's output enters the log: made valid UTF-8, trimmed, and with the
+// progress value of a drawing.
+LogLine tool_log_line(std::string_view raw_line);
+
 // Runs bossac on bootloader_port with bin_file and returns its exit status. Throws
 // std::runtime_error with the German hint when the user may not open the port.
 int run_flash_tool(UpdateReporter& report, const Platform& platform, const std::string& bossac,

@@ -7,15 +7,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <mutex>
 #include <vector>
 
 #include "app/app.hpp"
-#include "demo/ports_file_scanner.hpp"
-#include "platform/serial_ports.hpp"
-#include "platform/system_clock.hpp"
-#include "platform/tool_runner.hpp"
-#include "support/tk_session.hpp"
+#include "demo/demo_platform.hpp"
+#include "support/press_start.hpp"
 #include "support/watch_sim_process.hpp"
 #include "update/flash_arguments.hpp"
 
@@ -25,53 +21,23 @@ using Clock = std::chrono::steady_clock;
 using Seconds = std::chrono::duration<double>;
 using test_support::WatchSimProcess;
 
-// The real runner, timing every run and remembering the last argument vector.
-class TimingRunner : public ToolRunner {
- public:
-  int run(const std::vector<std::string>& argv,
-          const std::function<void(std::string_view)>& on_output,
-          const ToolLimits& limits) override {
-    const auto start = Clock::now();
-    const int status = real_.run(argv, on_output, limits);
-    std::lock_guard lock(mutex_);
-    durations.push_back(Clock::now() - start);
-    last_argv = argv;
-    return status;
-  }
-  std::mutex mutex_;
-  std::vector<Seconds> durations;
-  std::vector<std::string> last_argv;
-
- private:
-  SpawnToolRunner real_;
-};
-
 Seconds flash_through_program(std::vector<std::string>& argv_out) {
   WatchSimProcess watch;
   tk::Interp& interp = test_support::tk_interp();
   test_support::clear_window(interp);
-  PortsFileScanner ports(watch.ports_file());
-  TermiosResetSignal reset;
-  PosixPortAccess access;
-  TimingRunner tool;
-  SystemClock clock;
+  DemoPlatform platform(watch.ports_file());
   test_support::RecordingDialogs dialogs;
-  KV510FlasherGUI app(interp, Platform{ports, reset, access, tool, clock}, dialogs);
+  KV510FlasherGUI app(interp, platform.platform(), dialogs);
   app.firmware_file = SAMPLE_FIRMWARE_BIN;
   app.bossac_path = BOSSAC_EXE;
-  interp.call({app.start_btn, "invoke"});
-  test_support::pump_until(
-      [&] {
-        return !dialogs.shown.empty() && interp.call({app.start_btn, "cget", "-state"}) == "normal";
-      },
-      std::chrono::minutes(2));
-  if (dialogs.shown.empty() || dialogs.shown.back().title != "Erfolg" ||
-      tool.durations.size() != 2) {
+  test_support::press_start_and_wait(app, dialogs, std::chrono::minutes(2));
+  const std::vector<RecordingToolRunner::Run> runs = platform.tool.runs();
+  if (dialogs.shown.empty() || dialogs.shown.back().title != "Erfolg" || runs.size() != 2) {
     std::fprintf(stderr, "bench_flash: the update through the program failed\n");
     std::exit(1);
   }
-  argv_out = tool.last_argv;
-  return tool.durations.back();
+  argv_out = runs.back().argv;
+  return runs.back().duration;
 }
 
 Seconds flash_straight(std::vector<std::string> argv) {

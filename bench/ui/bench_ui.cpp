@@ -1,14 +1,13 @@
 // Replays the output of a real flash (170 KB image, bossac -d) from a worker thread while this
-// thread runs the event loop, line by line through log and set_status and as the flash tool run
-// shows it (the lines of each read together), and sets the time per line against the floor: the
-// same lines inserted straight into the log's text widget on the GUI thread.
+// thread runs the event loop, line by line and as the flash tool run shows it (the lines of each
+// read together), and sets the time per line against the floor: the same lines inserted straight
+// into the log's text widget on the GUI thread.
 //
 // Run under a display: xvfb-run -a build/bench/ui/bench_ui
 #include <tcl.h>
 
 #include <algorithm>
 #include <atomic>
-#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <functional>
@@ -23,35 +22,25 @@
 #include "support/idle_platform.hpp"
 #include "support/tk_session.hpp"
 #include "update/flash_tool.hpp"
+#include "update/line_splitter.hpp"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
 
-std::string trimmed(const std::string& line) {
-  const auto first = line.find_first_not_of(" \t\n\r\f\v");
-  if (first == std::string::npos) return {};
-  return line.substr(first, line.find_last_not_of(" \t\n\r\f\v") - first + 1);
+// The output as the flash tool run turns it into log lines, with the program's own code.
+std::vector<LogLine> log_lines_of(const std::string& text) {
+  std::vector<LogLine> lines;
+  LineSplitter splitter(
+      [&](std::string_view raw_line) { lines.push_back(tool_log_line(raw_line)); });
+  splitter.feed(text);
+  splitter.finish();
+  return lines;
 }
 
-// The percentage of a progress drawing: the last word before the first "%".
-std::optional<int> percent(const std::string& line) {
-  const auto sign = line.find('%');
-  if (sign == std::string::npos) return std::nullopt;
-  const std::string before = trimmed(line.substr(0, sign));
-  const std::string word = before.substr(before.find_last_of(" \t") + 1);
-  int value = 0;
-  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
-  if (word.empty() || error != std::errc() || end != word.data() + word.size()) return std::nullopt;
-  return value;
-}
-
-// What the flash tool run does with each line.
-void replay(KV510FlasherGUI& app, const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) {
-    app.log(trimmed(line));
-    if (const auto p = percent(line)) app.set_status("Flashe Firmware...", 70 + *p * 0.25);
-  }
+// Each line reported on its own, as a log line of the update.
+void report_each(KV510FlasherGUI& app, const std::vector<LogLine>& lines) {
+  for (const LogLine& line : lines) app.log_lines({line});
 }
 
 // Hands the flash output on in reads of 4 KB, as bossac's buffered standard output arrives.
@@ -73,7 +62,7 @@ class ReplayingTool : public ToolRunner {
 
 class Bench {
  public:
-  Bench(std::vector<std::string> lines, const std::string& text)
+  Bench(std::vector<LogLine> lines, const std::string& text)
       : lines_(std::move(lines)), tool_(text) {}
 
   // Seconds for one run of body on a freshly built window, the display brought up to date.
@@ -97,10 +86,10 @@ class Bench {
     return runs[1] * 1e6 / static_cast<double>(lines_.size());
   }
 
-  const std::vector<std::string>& lines() const { return lines_; }
+  const std::vector<LogLine>& lines() const { return lines_; }
 
  private:
-  std::vector<std::string> lines_;
+  std::vector<LogLine> lines_;
   tk::Interp& tk_ = test_support::tk_interp();
   test_support::IdlePlatform platform_;
   test_support::RecordingDialogs dialogs_;
@@ -119,11 +108,11 @@ void on_worker(KV510FlasherGUI& app, const std::function<void()>& work) {
 }
 
 // Each line inserted straight into the text widget on the GUI thread, then the given commands.
-void insert_each(KV510FlasherGUI& app, const std::vector<std::string>& lines,
+void insert_each(KV510FlasherGUI& app, const std::vector<LogLine>& lines,
                  const std::vector<std::vector<std::string>>& after_each) {
   app.root.call({app.log_text, "configure", "-state", "normal"});
-  for (const std::string& line : lines) {
-    app.root.call({app.log_text, "insert", "end", trimmed(line) + "\n"});
+  for (const LogLine& line : lines) {
+    app.root.call({app.log_text, "insert", "end", line.text + "\n"});
     for (const auto& command : after_each) app.root.call(command);
   }
 }
@@ -132,10 +121,10 @@ void insert_each(KV510FlasherGUI& app, const std::vector<std::string>& lines,
 
 int main() {
   const std::string text = flash_output_text();
-  Bench bench(split_lines(text), text);
+  Bench bench(log_lines_of(text), text);
   const auto& lines = bench.lines();
   const auto drawings = std::count_if(lines.begin(), lines.end(),
-                                      [](const std::string& l) { return percent(l).has_value(); });
+                                      [](const LogLine& l) { return l.progress.has_value(); });
   std::printf("%zu bytes of output, %zu lines, %td of them progress drawings\n", text.size(),
               lines.size(), drawings);
 
@@ -149,15 +138,12 @@ int main() {
   const double with_update = bench.per_line([&](KV510FlasherGUI& app) {
     insert_each(app, lines, {{app.log_text, "see", "end"}, {"update"}});
   });
-  const double worker =
-      bench.per_line([&](KV510FlasherGUI& app) { on_worker(app, [&] { replay(app, lines); }); });
-  const double inline_gui = bench.per_line([&](KV510FlasherGUI& app) { replay(app, lines); });
+  const double worker = bench.per_line(
+      [&](KV510FlasherGUI& app) { on_worker(app, [&] { report_each(app, lines); }); });
+  const double inline_gui = bench.per_line([&](KV510FlasherGUI& app) { report_each(app, lines); });
   const double handover = bench.per_line([&](KV510FlasherGUI& app) {
     on_worker(app, [&] {
-      for (const std::string& line : lines) {
-        app.gui.run([] {});
-        if (percent(line)) app.gui.run([] {});
-      }
+      for (std::size_t i = 0; i < lines.size(); ++i) app.gui.run([] {});
     });
   });
 
@@ -167,18 +153,18 @@ int main() {
     });
   });
 
-  std::printf("\n%-62s %9s %7s\n", "microseconds per line", "us/line", "floor");
+  std::printf("\n%-80s %9s %7s\n", "microseconds per line", "us/line", "floor");
   const auto row = [&](const char* name, double value) {
-    std::printf("%-62s %9.1f %6.2fx\n", name, value, value / floor);
+    std::printf("%-80s %9.1f %6.2fx\n", name, value, value / floor);
   };
   row("floor: text insert on the GUI thread", floor);
   row("text insert + see end", with_see);
   row("text insert + see end + update idletasks", with_idle);
   row("text insert + see end + update", with_update);
-  row("log + set_status called on the GUI thread", inline_gui);
-  row("log + set_status from the worker (the update's path)", worker);
+  row("each line alone, reported on the GUI thread", inline_gui);
+  row("each line alone, reported from the worker", worker);
   row("hand-over alone: empty requests from the worker", handover);
-  row("the flash tool run from the worker, output in 4 KB reads", tool_run);
+  row("the flash tool run from the worker, output in 4 KB reads (the update's path)", tool_run);
   std::printf("\nline by line from the worker: %.2f s for the whole flash output\n",
               worker * static_cast<double>(lines.size()) / 1e6);
   std::printf("the flash tool run: %.2f s for the whole flash output\n",

@@ -4,15 +4,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <mutex>
-#include <optional>
 
 #include "app/app.hpp"
-#include "demo/ports_file_scanner.hpp"
-#include "platform/serial_ports.hpp"
-#include "platform/system_clock.hpp"
-#include "platform/tool_runner.hpp"
-#include "tests/support/tk_session.hpp"
+#include "demo/demo_platform.hpp"
+#include "tests/support/press_start.hpp"
+#include "tests/support/variable_trace.hpp"
 #include "tests/support/watch_sim_process.hpp"
 
 namespace {
@@ -23,51 +19,6 @@ using test_support::RecordingDialogs;
 using test_support::WatchSimProcess;
 
 constexpr std::size_t kLoaderSize = 0x2000;
-
-// The real runner, remembering when the first program was started.
-class TimedToolRunner : public ToolRunner {
- public:
-  int run(const std::vector<std::string>& argv,
-          const std::function<void(std::string_view)>& on_output,
-          const ToolLimits& limits) override {
-    {
-      std::lock_guard lock(mutex_);
-      if (!first_start_) first_start_ = std::chrono::steady_clock::now();
-    }
-    return real_.run(argv, on_output, limits);
-  }
-  std::optional<std::chrono::steady_clock::time_point> first_start() {
-    std::lock_guard lock(mutex_);
-    return first_start_;
-  }
-
- private:
-  SpawnToolRunner real_;
-  std::mutex mutex_;
-  std::optional<std::chrono::steady_clock::time_point> first_start_;
-};
-
-// Every value the progress variable takes.
-class ProgressTrace {
- public:
-  explicit ProgressTrace(tk::Interp& interp) : interp_(interp) {
-    Tcl_TraceVar2(interp_.raw(), KV510FlasherGUI::kProgressVar, nullptr,
-                  TCL_GLOBAL_ONLY | TCL_TRACE_WRITES, record, this);
-  }
-  ~ProgressTrace() {
-    Tcl_UntraceVar2(interp_.raw(), KV510FlasherGUI::kProgressVar, nullptr,
-                    TCL_GLOBAL_ONLY | TCL_TRACE_WRITES, record, this);
-  }
-  std::vector<double> values;
-
- private:
-  static char* record(ClientData data, Tcl_Interp*, const char*, const char*, int) {
-    auto* self = static_cast<ProgressTrace*>(data);
-    self->values.push_back(std::stod(self->interp_.get_var(KV510FlasherGUI::kProgressVar)));
-    return nullptr;
-  }
-  tk::Interp& interp_;
-};
 
 class UpdateEndToEnd : public ::testing::Test {
  protected:
@@ -83,32 +34,22 @@ class UpdateEndToEnd : public ::testing::Test {
   Result run_update(const std::filesystem::path& ports_file) {
     tk::Interp& interp = test_support::tk_interp();
     test_support::clear_window(interp);
-    PortsFileScanner ports(ports_file);
-    TermiosResetSignal reset;
-    PosixPortAccess access;
-    TimedToolRunner tool;
-    SystemClock clock;
+    DemoPlatform platform(ports_file);
     RecordingDialogs dialogs;
-    KV510FlasherGUI app(interp, Platform{ports, reset, access, tool, clock}, dialogs);
+    KV510FlasherGUI app(interp, platform.platform(), dialogs);
     app.firmware_file = SAMPLE_FIRMWARE_BIN;
     app.bossac_path = BOSSAC_EXE;
-    ProgressTrace trace(interp);
+    test_support::VariableTrace trace(interp, KV510FlasherGUI::kProgressVar);
     const auto pressed = std::chrono::steady_clock::now();
-    interp.call({app.start_btn, "invoke"});
-    const bool ended = test_support::pump_until(
-        [&] {
-          return !dialogs.shown.empty() &&
-                 interp.call({app.start_btn, "cget", "-state"}) == "normal";
-        },
-        90s);
-    EXPECT_TRUE(ended) << "the update did not end";
+    EXPECT_TRUE(test_support::press_start_and_wait(app, dialogs, 90s)) << "the update did not end";
     Result result{interp.get_var(app.status_text),
                   std::stod(interp.get_var(app.progress)),
                   interp.call({app.log_text, "get", "1.0", "end-1c"}),
                   dialogs.shown,
                   {}};
-    if (auto started = tool.first_start()) result.press_to_tool = *started - pressed;
-    progress_values = trace.values;
+    const std::vector<RecordingToolRunner::Run> runs = platform.tool.runs();
+    if (!runs.empty()) result.press_to_tool = runs.front().start - pressed;
+    progress_values = trace.numbers();
     return result;
   }
 

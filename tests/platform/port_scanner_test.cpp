@@ -1,14 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <set>
+#include <string>
+
 #include "platform/serial_ports.hpp"
 
 namespace {
 
-// The machine may have no serial ports at all; the listing itself must work.
-TEST(PortScanner, ListsTheSystemsPortsWithoutFailing) {
-  std::vector<PortInfo> ports;
-  EXPECT_NO_THROW(ports = SystemPortScanner().list_ports());
-  for (const PortInfo& port : ports) EXPECT_FALSE(port.device.empty());
+// Whatever the system lists is a terminal device that the reset signal and the tool can open by
+// that name, each once.
+TEST(PortScanner, ListsOnlyTerminalDevicesEachOnce) {
+  const std::vector<PortInfo> ports = SystemPortScanner().list_ports();
+  if (ports.empty()) GTEST_SKIP() << "this machine has no serial port to list";
+  std::set<std::string> seen;
+  for (const PortInfo& port : ports) {
+    EXPECT_TRUE(std::filesystem::is_character_file(port.device)) << port.device;
+    EXPECT_TRUE(port.device.starts_with("/dev/tty")) << port.device;
+    EXPECT_TRUE(seen.insert(port.device).second) << port.device;
+  }
 }
 
 TEST(PortScanner, UsbProductNamesAUsbPortElseTheDescription) {

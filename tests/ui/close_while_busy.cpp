@@ -1,41 +1,46 @@
-// The window is closed while a worker waits on it: the program must end at once, with status 0,
-// whatever the worker was waiting for, and the worker must not go on with a window that has gone.
+// The window is closed while the update waits on it: the program must end at once, with status 0,
+// whatever the update was waiting for, and the update must not go on with a window that has gone.
+// The real update runs against faked ports and a tool that floods the log.
 //
-//   close_while_busy logging   closed from the event loop while the worker floods the log
-//   close_while_busy error     closed while the worker's error box is open
+//   close_while_busy logging   closed from the event loop while the tool floods the log
+//   close_while_busy error     closed while the update's error box is open
 #include <tk.h>
 
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <optional>
 #include <stdexcept>
 #include <thread>
 
 #include "app/app.hpp"
 #include "app/startup.hpp"
-#include "support/idle_platform.hpp"
+#include "support/fake_platform.hpp"
+#include "support/thread_count.hpp"
 #include "support/tk_session.hpp"
 
 namespace {
 
-std::atomic<bool> worker_went_on = false;
+// Prints line after line; with fail_after, gives up after that many.
+class FloodingTool : public ToolRunner {
+ public:
+  explicit FloodingTool(std::optional<int> fail_after) : fail_after_(fail_after) {}
 
-// Shaped like the update: a guarded block whose failure is reported, then the button given back.
-void worker_body(KV510FlasherGUI& app, bool fail) {
-  try {
-    try {
-      for (int i = 0;; ++i) {
-        app.log("Zeile " + std::to_string(i));
-        if (fail && i == 100) throw std::runtime_error("Port weg");
-      }
-    } catch (const std::exception& e) {
-      app.show_error(std::string("Fehler: ") + e.what());
+  int run(const std::vector<std::string>& argv,
+          const std::function<void(std::string_view)>& on_output, const ToolLimits&) override {
+    if (argv.size() == 2 && argv[1] == "--help") return 1;
+    for (int i = 0;; ++i) {
+      if (fail_after_ == i) throw std::runtime_error("Port weg");
+      on_output("Zeile " + std::to_string(i) + "\n");
+      ++lines;
     }
-    app.set_button_normal();
-  } catch (...) {
   }
-  worker_went_on = true;
-}
+
+  std::atomic<long> lines = 0;
+
+ private:
+  std::optional<int> fail_after_;
+};
 
 }  // namespace
 
@@ -44,14 +49,28 @@ int main(int argc, char** argv) {
   Tcl_Interp* interp = create_main_window(argv[0]);
   if (interp == nullptr) return 1;
   tk::Interp root(interp);
-  test_support::IdlePlatform platform;
+
+  test_support::FakePlatform fakes;
+  fakes.ports.script = {{{"/dev/ttyACM0", "Arduino Zero"}}, {{"/dev/ttyACM1", "BOSSA"}}};
+  FloodingTool tool(on_error ? std::optional<int>(100) : std::nullopt);
   test_support::RecordingDialogs dialogs;
   if (on_error) dialogs.on_show = [&](const auto&) { root.call({"destroy", "."}); };
-  KV510FlasherGUI app(root, platform.platform(), dialogs);
-  if (!on_error) root.call({"after", "300", "destroy ."});
-  std::thread(worker_body, std::ref(app), on_error).detach();
+  KV510FlasherGUI app(root, Platform{fakes.ports, fakes.reset, fakes.access, tool, fakes.clock},
+                      dialogs);
+  app.firmware_file = argv[0];
+  app.bossac_path = argv[0];
+  // Tcl's notifier thread starts the first time the event loop waits; count without it.
+  root.call({"after", "1", "set", "close_test_waited", "1"});
+  root.call({"vwait", "close_test_waited"});
+  const std::size_t threads_before = test_support::thread_count();
+  if (!on_error) root.call({"after", "300", "destroy ."});  // once the flood has begun
+  app.start_update();
   Tk_MainLoop();
-  // Unlike main, give a worker that was wrongly let go the time to show it.
+  // Unlike main, give an update that was wrongly let go the time to show it: it would go on
+  // printing, or end its worker.
+  const long lines_at_close = tool.lines;
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  end_program(worker_went_on ? 1 : 0);
+  const bool went_on =
+      tool.lines != lines_at_close || test_support::thread_count() <= threads_before;
+  end_program(went_on ? 1 : 0);
 }

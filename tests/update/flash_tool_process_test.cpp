@@ -42,8 +42,9 @@ class FlashToolProcess : public UpdateFixture {
   // The progress values after the 70 of the flashing phase, up to the result.
   std::vector<double> tool_progress() {
     std::vector<double> values;
-    const auto flashing = std::find(progress_values.begin(), progress_values.end(), 70.0);
-    if (flashing != progress_values.end()) values.assign(flashing + 1, progress_values.end() - 1);
+    const std::vector<double> all = progress_values();
+    const auto flashing = std::find(all.begin(), all.end(), 70.0);
+    if (flashing != all.end()) values.assign(flashing + 1, all.end() - 1);
     return values;
   }
 };
@@ -65,7 +66,7 @@ TEST_F(FlashToolProcess, ShowsEveryLineAndDrawingAsItArrives) {
                           "[==  ] 6% (2/30 pages)", "[    ] 0% (0/30 pages)", "Verify done",
                           "Done in 0.1 seconds", "", "Warnung auf stderr"}));
   EXPECT_EQ(tool_progress(), (std::vector<double>{70.75, 71.5, 70}));
-  EXPECT_EQ(statuses.back(), "✅ Update erfolgreich!");
+  EXPECT_EQ(statuses().back(), "✅ Update erfolgreich!");
 }
 
 TEST_F(FlashToolProcess, RepairsInvalidTextPerLine) {
@@ -74,7 +75,7 @@ TEST_F(FlashToolProcess, RepairsInvalidTextPerLine) {
       "pause 30\n"
       "out \\xA9 \\xFF\\x00 end\\n\n");
   EXPECT_EQ(lines, (Lines{"café \xEF\xBF\xBD\xEF\xBF\xBD end"}));
-  EXPECT_EQ(statuses.back(), "✅ Update erfolgreich!");
+  EXPECT_EQ(statuses().back(), "✅ Update erfolgreich!");
 }
 
 TEST_F(FlashToolProcess, ShowsAMegabyteLineWithoutLineEnd) {
@@ -86,7 +87,7 @@ TEST_F(FlashToolProcess, ShowsAMegabyteLineWithoutLineEnd) {
   for (auto piece = lines.begin() + 1; piece != lines.end(); ++piece) shown += *piece;
   EXPECT_EQ(shown, std::string(1048576, 'x'));
   EXPECT_EQ(lines[1].size(), 1000u);
-  EXPECT_EQ(statuses.back(), "✅ Update erfolgreich!");
+  EXPECT_EQ(statuses().back(), "✅ Update erfolgreich!");
 }
 
 TEST_F(FlashToolProcess, PassesTheExitStatusOn) {

@@ -8,15 +8,25 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/app.hpp"
 #include "platform/tool_runner.hpp"
+#include "tests/support/fake_platform.hpp"
+#include "tests/support/thread_count.hpp"
 #include "tests/support/tk_session.hpp"
-#include "tests/update/fakes.hpp"
+#include "tests/support/variable_trace.hpp"
 
 namespace update_test {
+
+using namespace std::chrono_literals;
+using test_support::FakeClock;
+using test_support::FakePortAccess;
+using test_support::FakePortScanner;
+using test_support::FakeResetSignal;
+using test_support::FakeToolRunner;
 
 class UpdateFixture : public ::testing::Test {
  protected:
@@ -37,14 +47,14 @@ class UpdateFixture : public ::testing::Test {
     dialogs.on_show = [this](const test_support::RecordingDialogs::Box&) {
       button_state_at_box.push_back(button_state());
     };
-    record_observable_values();
+    status_trace_.emplace(interp, KV510FlasherGUI::kStatusTextVar);
+    progress_trace_.emplace(interp, KV510FlasherGUI::kProgressVar);
     log_lines_before_ = log_lines().size();
   }
 
   void TearDown() override {
-    for (const char* name : {KV510FlasherGUI::kStatusTextVar, KV510FlasherGUI::kProgressVar}) {
-      interp.call({"trace", "remove", "variable", name, "write", kRecorder});
-    }
+    status_trace_.reset();
+    progress_trace_.reset();
     std::filesystem::remove_all(dir_);
   }
 
@@ -53,10 +63,12 @@ class UpdateFixture : public ::testing::Test {
   // own last step.
   void run_update() {
     start_event_loop_threads();
-    const std::size_t threads_before = thread_count();
+    const std::size_t threads_before = test_support::thread_count();
     app->start_update();
     ASSERT_TRUE(test_support::pump_until(
-        [&] { return thread_count() == threads_before && button_state() == "normal"; },
+        [&] {
+          return test_support::thread_count() == threads_before && button_state() == "normal";
+        },
         std::chrono::seconds(300)));
   }
 
@@ -109,42 +121,22 @@ class UpdateFixture : public ::testing::Test {
   std::unique_ptr<KV510FlasherGUI> app;
 
   // Every value the status line and the progress bar were given, in order.
-  std::vector<std::string> statuses;
-  std::vector<double> progress_values;
+  std::vector<std::string> statuses() const { return status_trace_->values; }
+  std::vector<double> progress_values() const { return progress_trace_->numbers(); }
   std::vector<std::string> button_state_at_box;
 
  private:
-  static constexpr const char* kRecorder = "update_test_record";
-
   // Tcl starts its notifier thread the first time the event loop waits.
   void start_event_loop_threads() {
     interp.call({"after", "1", "set", "update_test_waited", "1"});
     interp.call({"vwait", "update_test_waited"});
   }
 
-  static std::size_t thread_count() {
-    const std::filesystem::directory_iterator tasks("/proc/self/task");
-    return static_cast<std::size_t>(std::distance(begin(tasks), end(tasks)));
-  }
-
-  // Tcl traces see each write of the variables that the status label and the bar show.
-  void record_observable_values() {
-    interp.create_command(kRecorder, [this](const tk::CommandWords& words) {
-      const std::string value = interp.get_var(words.at(1).c_str());
-      if (words.at(1) == KV510FlasherGUI::kStatusTextVar) {
-        statuses.push_back(value);
-      } else {
-        progress_values.push_back(std::stod(value));
-      }
-    });
-    for (const char* name : {KV510FlasherGUI::kStatusTextVar, KV510FlasherGUI::kProgressVar}) {
-      interp.call({"trace", "add", "variable", name, "write", kRecorder});
-    }
-  }
-
   bool real_tool_;
   std::filesystem::path dir_;
   std::size_t log_lines_before_ = 0;
+  std::optional<test_support::VariableTrace> status_trace_;
+  std::optional<test_support::VariableTrace> progress_trace_;
 };
 
 }  // namespace update_test

@@ -10,12 +10,14 @@
 #include <vector>
 
 #include "platform/serial_ports.hpp"
-#include "tests/update/fakes.hpp"
+#include "tests/support/fake_platform.hpp"
 #include "tests/update/recording_reporter.hpp"
 
 namespace update_test {
 namespace {
 
+using namespace std::chrono_literals;
+using namespace test_support;
 using Lines = std::vector<std::string>;
 
 const std::string kRule(50, '=');

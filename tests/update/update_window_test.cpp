@@ -34,11 +34,11 @@ TEST_F(UpdateWindow, RunsEveryPhaseInOrderAndReportsSuccess) {
   run_update();
 
   // Both drawings end in the third read: the status line is set once for the two of them.
-  EXPECT_EQ(statuses,
+  EXPECT_EQ(statuses(),
             (Lines{"Suche zarnu DED-Evuri...", "Suche zarnu DED-Evuri...", "Gefunden: /dev/ttyACM0",
                    "Setze Uhr zurück...", "Suche Update-Port...", "Flashe Firmware...",
                    "Flashe Firmware...", "✅ Update erfolgreich!"}));
-  EXPECT_EQ(progress_values, (std::vector<double>{0, 30, 40, 50, 60, 70, 70.75, 71.5, 100}));
+  EXPECT_EQ(progress_values(), (std::vector<double>{0, 30, 40, 50, 60, 70, 70.75, 71.5, 100}));
   // A message that starts with a line break shows an empty line first.
   const Lines log = update_log();
   ASSERT_GE(log.size(), 12u);
@@ -67,8 +67,8 @@ TEST_F(UpdateWindow, AFailureEndsInTheErrorBoxAndGivesTheButtonBack) {
   fake_tool.status = 1;
   run_update();
 
-  EXPECT_EQ(statuses.back(), "❌ Fehler");
-  EXPECT_EQ(progress_values.back(), 0);
+  EXPECT_EQ(statuses().back(), "❌ Fehler");
+  EXPECT_EQ(progress_values().back(), 0);
   const Lines log = update_log();
   ASSERT_GE(log.size(), 2u);
   EXPECT_EQ(Lines(log.end() - 2, log.end()),
@@ -101,8 +101,8 @@ TEST_F(UpdateWindow, RefusesToStartWithoutItsFiles) {
     run_update();
     EXPECT_EQ(boxes(), Lines{"error/Fehler/" + c.message});
   }
-  EXPECT_TRUE(statuses.empty());
-  EXPECT_TRUE(progress_values.empty());
+  EXPECT_TRUE(statuses().empty());
+  EXPECT_TRUE(progress_values().empty());
   EXPECT_EQ(log_lines(), log_before);
   EXPECT_EQ(ports.calls, 0u);
   EXPECT_EQ(button_state_at_box, Lines(4, "normal"));
@@ -120,9 +120,9 @@ TEST_F(UpdateWindow, ShowsTclSpecialCharactersVerbatim) {
        {"✅ Gefunden: " + device, "Befehl: bossac --port=" + device + " ...", output}) {
     EXPECT_NE(std::find(log.begin(), log.end(), line), log.end()) << line;
   }
-  EXPECT_EQ(statuses.at(2), "Gefunden: " + device);
+  EXPECT_EQ(statuses().at(2), "Gefunden: " + device);
   EXPECT_EQ(fake_tool.runs.back().at(3), "--port=" + device);
-  EXPECT_EQ(statuses.back(), "✅ Update erfolgreich!");
+  EXPECT_EQ(statuses().back(), "✅ Update erfolgreich!");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Fakes behind the platform seams, scripted by the update tests. In the window tests they are used
+// Fakes behind the platform seams, scripted by the tests of the update. In the window tests they are used
 // from the update worker; the test reads them only after the worker has handed its last request
 // to the GUI thread, which orders the accesses.
 #pragma once
@@ -13,9 +13,7 @@
 
 #include "platform/platform.hpp"
 
-namespace update_test {
-
-using namespace std::chrono_literals;
+namespace test_support {
 
 // Virtual time: sleep moves the clock on at once.
 class FakeClock : public Clock {
@@ -134,4 +132,4 @@ struct FakePlatform {
   Platform platform() { return Platform{ports, reset, access, tool, clock}; }
 };
 
-}  // namespace update_test
+}  // namespace test_support

@@ -1,0 +1,50 @@
+// The demo's platform: the simulated watch's ports from its file, and everything else real (reset
+// signal, port access, tool runner, clock). The demo, the end-to-end tests and the flash benchmark
+// share it.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "demo/ports_file_scanner.hpp"
+#include "platform/serial_ports.hpp"
+#include "platform/system_clock.hpp"
+#include "platform/tool_runner.hpp"
+
+// The real runner, remembering each run: its arguments, when it started and how long it took.
+class RecordingToolRunner : public ToolRunner {
+ public:
+  struct Run {
+    std::vector<std::string> argv;
+    std::chrono::steady_clock::time_point start;
+    std::chrono::steady_clock::duration duration{};
+  };
+
+  int run(const std::vector<std::string>& argv,
+          const std::function<void(std::string_view chunk)>& on_output,
+          const ToolLimits& limits) override;
+  // The runs so far; a run still going has no duration yet.
+  std::vector<Run> runs() const;
+
+ private:
+  SpawnToolRunner real_;
+  mutable std::mutex mutex_;
+  std::vector<Run> runs_;
+};
+
+class DemoPlatform {
+ public:
+  explicit DemoPlatform(std::filesystem::path ports_file) : ports_(std::move(ports_file)) {}
+  Platform platform() { return Platform{ports_, reset_, access_, tool, clock_}; }
+
+  RecordingToolRunner tool;
+
+ private:
+  PortsFileScanner ports_;
+  TermiosResetSignal reset_;
+  PosixPortAccess access_;
+  SystemClock clock_;
+};
