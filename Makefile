@@ -13,7 +13,7 @@ CMAKE_OPTIONS = $(call cmake_option,FIRMWARE_BIN) $(call cmake_option,FIRMWARE_N
 # Tests that touch Tk need an X display; without one they run under a private Xvfb.
 with_display = $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1280x1024x24")
 
-.PHONY: all setup configure build test test-tsan demo windows-toolchain format clean
+.PHONY: all setup configure build test test-tsan demo windows-toolchain package check-package format clean
 
 all: build
 
@@ -38,6 +38,14 @@ test-tsan: setup
 
 demo: build
 	bash scripts/demo.sh $(BUILD_DIR)
+
+# The Debian package of the shipped program, with the build options of make build.
+package: build
+	cmake --build $(BUILD_DIR) --target package
+
+# Installs the package (root or sudo), starts the installed program under Xvfb, removes it again.
+check-package: package
+	bash packaging/check_installed_package.sh $(BUILD_DIR)
 
 windows-toolchain:
 	@bash scripts/windows-toolchain.sh $(WINDOWS_TOOLCHAIN)

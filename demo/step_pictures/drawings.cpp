@@ -112,3 +112,13 @@ Canvas update_mode() {
   canvas.fill(triangle({88, 100}, {112, 100}, {100, 115}), kGreen);
   return canvas;
 }
+
+Canvas program_icon() {
+  Canvas canvas(128, 128);
+  const Point c{64, 64};
+  canvas.fill(rounded_box({4, 4}, {124, 124}, 24), kAccent);
+  draw_watch(canvas, c, 36, kLitFace);
+  canvas.fill(stroke({64, 44}, {64, 66}, 8), kGreen);
+  canvas.fill(triangle({48, 62}, {80, 62}, {64, 82}), kGreen);
+  return canvas;
+}
