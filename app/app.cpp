@@ -8,8 +8,6 @@ KV510FlasherGUI::KV510FlasherGUI(tk::Interp& root_window, Platform platform_, Di
   root.call({"wm", "geometry", ".", "800x850"});
   root.call({"wm", "resizable", ".", "0", "0"});
   root.call({".", "configure", "-background", bg_color});
-  firmware_file.reset();
-  bossac_path.reset();
   extract_files();
   version_name = version_label(FIRMWARE_NAME);
   root.set_var(status_text, "Bereit");

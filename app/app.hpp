@@ -50,10 +50,6 @@ class KV510FlasherGUI : public UpdateReporter {
   void start_update();
   void update_process();
 
-  // Names of the Tcl variables behind the observable values.
-  static constexpr const char* kStatusTextVar = "status_text";
-  static constexpr const char* kProgressVar = "progress";
-
   tk::Interp& root;
   const std::string bg_color = "#f5f5f5";
   const std::string accent_color = "#2196F3";
@@ -61,9 +57,9 @@ class KV510FlasherGUI : public UpdateReporter {
   std::optional<std::string> firmware_file;
   std::optional<std::string> bossac_path;
   std::string version_name;
-  // Observable values: Tcl variables bound to the status label and the progress bar.
-  const char* const status_text = kStatusTextVar;
-  const char* const progress = kProgressVar;
+  // Observable values: names of the Tcl variables bound to the status label and the progress bar.
+  static constexpr const char* status_text = "status_text";
+  static constexpr const char* progress = "progress";
   // Step number to the name of its Tk photo image, or none.
   std::map<int, std::optional<std::string>> images;
   // Tk paths of the widgets that are used after they were built.

@@ -39,21 +39,28 @@ void extract(const PayloadTexts& payloads, const PayloadPlaces& places, std::ost
     return *private_dir / name;
   };
 
-  if (!payloads.firmware_base64.empty()) {
-    const fs::path file = target("firmware.bin");
-    write_payload(file, payloads.firmware_base64, "Firmware", false);
-    files.firmware_file = file.string();
-    out << "Firmware extrahiert: " << base64::decoded_size(payloads.firmware_base64) << " Bytes"
+  const struct {
+    std::string_view base64;
+    const char* name;
+    const char* label;
+    bool executable;
+    std::optional<std::string> ExtractedFiles::*path;
+  } kinds[] = {
+      {payloads.firmware_base64, "firmware.bin", "Firmware", false, &ExtractedFiles::firmware_file},
+      {payloads.bossac_base64, "bossac.exe", "Bossac", true, &ExtractedFiles::bossac_path},
+  };
+  for (const auto& kind : kinds) {
+    if (kind.base64.empty()) continue;
+    const fs::path file = target(kind.name);
+    write_payload(file, kind.base64, kind.label, kind.executable);
+    files.*kind.path = file.string();
+    out << kind.label << " extrahiert: " << base64::decoded_size(kind.base64) << " Bytes"
         << std::endl;
   }
-  if (!payloads.bossac_base64.empty()) {
-    const fs::path file = target("bossac.exe");
-    write_payload(file, payloads.bossac_base64, "Bossac", true);
-    files.bossac_path = file.string();
-    out << "Bossac extrahiert: " << base64::decoded_size(payloads.bossac_base64) << " Bytes"
-        << std::endl;
-  } else if (const fs::path beside = program_dir / "bossac.exe"; fs::exists(beside)) {
-    files.bossac_path = beside.string();
+  if (payloads.bossac_base64.empty()) {
+    if (const fs::path beside = program_dir / "bossac.exe"; fs::exists(beside)) {
+      files.bossac_path = beside.string();
+    }
   }
 }
 

@@ -1,6 +1,10 @@
 #include <array>
 
 #include "app/app.hpp"
+#include "ui/step_images.hpp"
+#include "ui/window_paths.hpp"
+
+using window_paths::child_path;
 
 namespace {
 
@@ -9,16 +13,12 @@ struct Step {
   const char* description;
 };
 
-constexpr std::array<Step, 4> kSteps{{
+constexpr std::array<Step, kStepCount> kSteps{{
     {"Uhr einschalten", "Stellen Sie sicher, dass die Uhr eingeschaltet ist"},
     {"Ladekabel anschließen", "Verbinden Sie die Uhr mit dem USB-Ladekabel"},
     {"Uhr ausschalten", "Halten Sie die Taste 3-4 Sekunden gedrückt bis die Uhr ausgeht"},
     {"Im Update-Modus", "Die Uhr bleibt im Update-Modus, solange sie am Kabel angeschlossen ist"},
 }};
-
-std::string child_path(const std::string& parent, const std::string& name) {
-  return (parent == "." ? "" : parent) + "." + name;
-}
 
 // The step's picture, or its number where it has none.
 void add_step_marker(tk::Interp& root, const std::string& row, int number,
@@ -63,7 +63,7 @@ void KV510FlasherGUI::setup_instruction_frame(const std::string& parent) {
              "Helvetica 12 bold", "-bg", "white", "-fg", "#333", "-padx", "15", "-pady", "15"});
   root.call({"pack", panel, "-fill", "x", "-pady", "0 10"});
 
-  for (int number = 1; number <= static_cast<int>(kSteps.size()); ++number) {
+  for (int number = 1; number <= kStepCount; ++number) {
     const std::string row = child_path(panel, "step" + std::to_string(number));
     root.call({"frame", row, "-bg", "white", "-pady", "8"});
     root.call({"pack", row, "-fill", "x"});
@@ -71,6 +71,6 @@ void KV510FlasherGUI::setup_instruction_frame(const std::string& parent) {
     add_step_marker(root, row, number, picture == images.end() ? std::nullopt : picture->second,
                     accent_color);
     add_step_text(root, row, kSteps[number - 1]);
-    if (number < static_cast<int>(kSteps.size())) add_line(root, panel, number);
+    if (number < kStepCount) add_line(root, panel, number);
   }
 }

@@ -2,36 +2,39 @@
 
 #include "app/app.hpp"
 #include "ui/log_line.hpp"
+#include "ui/window_paths.hpp"
+
+using window_paths::child_path;
 
 namespace {
 
 // The hidden peer of the log through which lines are appended.
-std::string writer_of(const std::string& log_frame) { return log_frame + ".writer"; }
+std::string writer_of(const std::string& log_frame) { return child_path(log_frame, "writer"); }
 
 }  // namespace
 
 void KV510FlasherGUI::setup_status_frame(const std::string& parent) {
-  const std::string frame = parent + ".status";
+  const std::string frame = child_path(parent, "status");
   root.call({"labelframe", frame, "-text", " ⚡ Status ", "-font", "Helvetica 12 bold", "-bg",
              bg_color, "-fg", "#333", "-padx", "15", "-pady", "15"});
   root.call({"pack", frame, "-fill", "x", "-pady", "0 10"});
 
-  status_label = frame + ".label";
+  status_label = child_path(frame, "label");
   root.call({"label", status_label, "-textvariable", status_text, "-font", "Helvetica 12", "-fg",
              "#333", "-bg", bg_color});
   root.call({"pack", status_label, "-anchor", "w"});
 
-  progress_bar = frame + ".progress";
+  progress_bar = child_path(frame, "progress");
   root.call({"ttk::progressbar", progress_bar, "-variable", progress, "-maximum", "100", "-length",
              "600", "-mode", "determinate"});
   root.call({"pack", progress_bar, "-fill", "x", "-pady", "10 0"});
 
-  log_frame = frame + ".log";
+  log_frame = child_path(frame, "log");
   root.call({"frame", log_frame, "-bg", bg_color});
   root.call({"pack", log_frame, "-fill", "x", "-pady", "10 0"});
 
-  log_text = log_frame + ".text";
-  const std::string scrollbar = log_frame + ".scrollbar";
+  log_text = child_path(log_frame, "text");
+  const std::string scrollbar = child_path(log_frame, "scrollbar");
   root.call({"text", log_text, "-height", "6", "-font", "Courier 9", "-bg", "white", "-fg", "#333",
              "-yscrollcommand", root.call({"list", scrollbar, "set"})});
   root.call({"scrollbar", scrollbar, "-orient", "vertical", "-command",

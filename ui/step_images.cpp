@@ -16,7 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int kStepCount = 4;
 // One opaque pixel of #2196F3.
 constexpr std::string_view kProbePng =
     "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVQI12NQnPb5PwAFMAKqRh1sxgAAAABJRU5ErkJggg"
@@ -129,6 +128,8 @@ std::map<int, std::optional<std::string>> KV510FlasherGUI::load_images() {
     return load_step_images(root, program_directory());
   } catch (const std::exception&) {
     // Without a program directory there is nowhere to look: every step shows its number.
-    return {{1, std::nullopt}, {2, std::nullopt}, {3, std::nullopt}, {4, std::nullopt}};
+    std::map<int, std::optional<std::string>> none;
+    for (int step = 1; step <= kStepCount; ++step) none[step] = std::nullopt;
+    return none;
   }
 }

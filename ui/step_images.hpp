@@ -11,10 +11,13 @@ namespace tk {
 class Interp;
 }
 
+// How many steps the instructions show, numbered from 1.
+constexpr int kStepCount = 4;
+
 // Side of a step picture as shown, in pixels.
 constexpr int kStepPictureSide = 100;
 
-// Steps 1 to 4, each mapped to a Tk photo made from "{i}.png" in dir, resampled to
+// Steps 1 to kStepCount, each mapped to a Tk photo made from "{i}.png" in dir, resampled to
 // kStepPictureSide square, or to none where that file is missing, is no regular file (a link to
 // one counts), is no readable PNG or has a side beyond kMaxPictureSide (ui/png_header.hpp).
 std::map<int, std::optional<std::string>> load_step_images(tk::Interp& root,

@@ -1,6 +1,6 @@
 #include "ui/tk.hpp"
 
-#include "ui/utf8.hpp"
+#include "ui/text.hpp"
 
 namespace tk {
 namespace {

@@ -73,12 +73,12 @@ void KV510FlasherGUI::setup_ui() {
 }
 
 void KV510FlasherGUI::setup_button_frame(const std::string& parent) {
-  const std::string frame = parent + ".buttons";
+  const std::string frame = child_path(parent, "buttons");
   root.call({"frame", frame, "-bg", bg_color});
   root.call({"pack", frame, "-fill", "x", "-pady", "10 0"});
 
   root.create_command(kStartCommand, [this](const tk::CommandWords&) { start_update(); });
-  start_btn = frame + ".start";
+  start_btn = child_path(frame, "start");
   root.call({"button", start_btn, "-font", "Helvetica 14 bold", "-padx", "40", "-pady", "8",
              "-cursor", "hand2", "-command", kStartCommand});
   root.call({start_btn, "configure", "-bg", success_color, "-fg", "white", "-activebackground",
@@ -86,7 +86,7 @@ void KV510FlasherGUI::setup_button_frame(const std::string& parent) {
   set_button_normal();
   root.call({"pack", start_btn, "-pady", "0 8"});
 
-  const std::string warning = frame + ".warning";
+  const std::string warning = child_path(frame, "warning");
   root.call({"label", warning, "-text",
              "⚠️  Wichtig: Lassen Sie die Uhr während des Updates am Kabel angeschlossen!",
              "-font", "Helvetica 10", "-fg", "#666", "-bg", bg_color, "-wraplength", "600"});

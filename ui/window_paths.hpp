@@ -2,7 +2,14 @@
 // sections built by the setup functions name their widgets below the parent they are given.
 #pragma once
 
+#include <string>
+
 namespace window_paths {
+
+// The path of the widget name below parent.
+inline std::string child_path(const std::string& parent, const std::string& name) {
+  return (parent == "." ? "" : parent) + "." + name;
+}
 
 inline constexpr const char* kMain = ".main";
 inline constexpr const char* kCanvas = ".main.canvas";

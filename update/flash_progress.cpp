@@ -1,6 +1,6 @@
 #include "update/flash_progress.hpp"
 
-#include "update/white_space.hpp"
+#include "ui/text.hpp"
 
 namespace {
 

@@ -2,11 +2,10 @@
 
 #include <stdexcept>
 
-#include "ui/utf8.hpp"
+#include "ui/text.hpp"
 #include "update/flash_arguments.hpp"
 #include "update/flash_progress.hpp"
 #include "update/line_splitter.hpp"
-#include "update/white_space.hpp"
 
 namespace {
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "update/flash_tool.hpp"
+#include "update/messages.hpp"
 #include "update/port_match.hpp"
 
 namespace {
@@ -17,10 +18,6 @@ constexpr int kResetBaud = 1200;
 constexpr milliseconds kResetReadTimeout{1000};
 
 const std::string kRule(50, '=');
-
-constexpr const char* kWatchNotFound =
-    "zanu DED-Evuri nicht gefunden!\n\nStellen Sie sicher:\n1. Uhr ist am USB-Kabel\n"
-    "2. Uhr ist im Update-Modus (siehe Anleitung)";
 
 // One run of the update: where it reports, what it reaches and what it flashes.
 struct Update {

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <iterator>
 
 #include "demo/step_pictures/drawings.hpp"
 #include "demo/step_pictures/png_file.hpp"
@@ -15,7 +16,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path dir = argv[1];
     const Canvas pictures[] = {watch_switched_on(), cable_plugged_in(), button_held(),
                                update_mode()};
-    for (int step = 1; step <= 4; ++step) {
+    for (int step = 1; step <= static_cast<int>(std::size(pictures)); ++step) {
       const Canvas& picture = pictures[step - 1];
       write_png(dir / (std::to_string(step) + ".png"), picture.width(), picture.height(),
                 picture.rgba());

@@ -2,7 +2,6 @@
 // watch ends up flashed and reset. Runs the demo program as its own process.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 
 #include <algorithm>
@@ -12,21 +11,10 @@
 
 #include "tests/support/watch_sim_process.hpp"
 
-extern char** environ;
-
 namespace {
 
 using namespace std::chrono_literals;
 using test_support::read_file;
-
-int spawn(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  pid_t pid = -1;
-  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
-  return pid;
-}
 
 // The process whose command line holds the given word, if one runs.
 std::optional<int> find_process_with(const std::string& word) {
@@ -66,7 +54,8 @@ std::optional<int> wait_exit(int pid, std::chrono::milliseconds limit) {
 TEST(CloseDuringFlash, ProgramEndsAtOnceAndTheToolFinishesTheFlash) {
   // USB-like latency makes the verify last about ten seconds: time enough to close the window.
   test_support::WatchSimProcess watch({"--reply-delay-ms", "1"});
-  const int demo = spawn({DEMO_EXE, "--ports-file", watch.ports_file().string(), "--autostart"});
+  const int demo = test_support::spawn_child(
+      {DEMO_EXE, "--ports-file", watch.ports_file().string(), "--autostart"});
   ASSERT_GT(demo, 0);
   KillUnlessReaped demo_guard{demo};
 

@@ -10,6 +10,7 @@
 #include "tests/support/press_start.hpp"
 #include "tests/support/variable_trace.hpp"
 #include "tests/support/watch_sim_process.hpp"
+#include "update/messages.hpp"
 
 namespace {
 
@@ -39,7 +40,7 @@ class UpdateEndToEnd : public ::testing::Test {
     KV510FlasherGUI app(interp, platform.platform(), dialogs);
     app.firmware_file = SAMPLE_FIRMWARE_BIN;
     app.bossac_path = BOSSAC_EXE;
-    test_support::VariableTrace trace(interp, KV510FlasherGUI::kProgressVar);
+    test_support::VariableTrace trace(interp, KV510FlasherGUI::progress);
     const auto pressed = std::chrono::steady_clock::now();
     EXPECT_TRUE(test_support::press_start_and_wait(app, dialogs, 90s)) << "the update did not end";
     Result result{interp.get_var(app.status_text),
@@ -99,13 +100,10 @@ TEST_F(UpdateEndToEnd, OneCorruptedByteFailsTheVerify) {
 }
 
 TEST_F(UpdateEndToEnd, NoWatchIsReportedAsNotFound) {
-  const std::filesystem::path no_ports = std::filesystem::temp_directory_path() / "e2e-no-ports";
-  std::filesystem::remove(no_ports);
-  const Result result = run_update(no_ports);
+  const test_support::TempDir empty("e2e-no-ports");
+  const Result result = run_update(empty.path() / "ports");
   ASSERT_EQ(result.boxes.size(), 1u);
-  EXPECT_EQ(result.boxes[0].text,
-            "zanu DED-Evuri nicht gefunden!\n\nStellen Sie sicher:\n1. Uhr ist am USB-Kabel\n"
-            "2. Uhr ist im Update-Modus (siehe Anleitung)");
+  EXPECT_EQ(result.boxes[0].text, kWatchNotFound);
   EXPECT_EQ(result.status, "❌ Fehler");
 }
 

@@ -10,7 +10,7 @@
 #include "png_fixtures.hpp"
 #include "support/idle_platform.hpp"
 #include "support/tk_session.hpp"
-#include "temp_dir.hpp"
+#include "tests/support/temp_dir.hpp"
 #include "ui/step_images.hpp"
 
 namespace {

@@ -3,8 +3,6 @@
 #include "ui/lanczos.hpp"
 
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,9 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "temp_dir.hpp"
-
-extern char** environ;
+#include "tests/support/child_process.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace {
 
@@ -84,15 +81,9 @@ RgbaImage read_ppm(const fs::path& file) {
   return image;
 }
 
-void run(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (std::string& arg : args) argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  ASSERT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ), 0) << argv[0];
-  int status = 0;
-  ASSERT_EQ(waitpid(pid, &status, 0), pid);
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << args[0] << " failed";
+void run(const std::vector<std::string>& argv) {
+  const test_support::ProcessResult result = test_support::run_process(argv);
+  ASSERT_EQ(result.exit_code, 0) << argv[0] << " failed: " << result.output;
 }
 
 RgbaImage imagemagick_lanczos(const fs::path& dir, const RgbaImage& source, int width, int height) {

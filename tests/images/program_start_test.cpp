@@ -1,7 +1,6 @@
 // The real program, started beside step pictures that would stall it: its window still maps.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 
@@ -12,12 +11,11 @@
 #include <vector>
 
 #include "huge_png.hpp"
-#include "temp_dir.hpp"
+#include "tests/support/child_process.hpp"
+#include "tests/support/temp_dir.hpp"
 
 // Last: the macros of X11 (None, Bool) would break the test framework's templates.
 #include "support/window_class.hpp"
-
-extern char** environ;
 
 namespace fs = std::filesystem;
 
@@ -55,16 +53,9 @@ TEST(ProgramStart, WindowMapsBesideAHugePictureAndAFifo) {
   ASSERT_NE(display, nullptr);
   XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
   XSync(display, False);
-  const std::string tmpdir = "TMPDIR=" + dir.path().string();
-  std::string path = program.string();
-  char* argv[] = {path.data(), nullptr};
-  std::vector<char*> env{const_cast<char*>(tmpdir.c_str())};
-  for (char** var = environ; *var != nullptr; ++var) {
-    if (std::string_view(*var).rfind("TMPDIR=", 0) != 0) env.push_back(*var);
-  }
-  env.push_back(nullptr);
-  pid_t child = -1;
-  ASSERT_EQ(posix_spawn(&child, argv[0], nullptr, nullptr, argv, env.data()), 0);
+  test_support::SpawnOptions options;
+  options.environment = {"TMPDIR=" + dir.path().string()};
+  const pid_t child = test_support::spawn_child({program.string()}, options);
 
   // Generous: the window maps in a fraction of a second; the stall lasted a minute or for ever.
   EXPECT_TRUE(wait_for_window(display, child, std::chrono::seconds(20)));

@@ -13,7 +13,7 @@
 #include "huge_png.hpp"
 #include "png_fixtures.hpp"
 #include "support/tk_session.hpp"
-#include "temp_dir.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace {
 

@@ -11,6 +11,7 @@
 #include "payload/content_check.hpp"
 #include "payload/payload.hpp"
 #include "platform/unique_fd.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace fs = std::filesystem;
 using namespace std::literals;
@@ -53,19 +54,14 @@ TEST(ContentHash, BuildHashesTheEmbeddedPayloads) {
 
 class ContentCheck : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::string name = (fs::temp_directory_path() / "content-check-XXXXXX").string();
-    ASSERT_NE(mkdtemp(name.data()), nullptr);
-    dir = name;
-  }
-  void TearDown() override { fs::remove_all(dir); }
+  test_support::TempDir temp{"content-check"};
+  const fs::path& dir = temp.path();
 
   fs::path write(const char* name, std::string_view bytes) {
     std::ofstream(dir / name, std::ios::binary) << bytes;
     return dir / name;
   }
 
-  fs::path dir;
   const std::string content =
       "\x7f"
       "ELF the tool\0\xff"s;

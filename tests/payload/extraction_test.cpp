@@ -13,6 +13,8 @@
 
 #include "payload/base64.hpp"
 #include "platform/files.hpp"
+#include "tests/support/files.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace fs = std::filesystem;
 using namespace std::literals;
@@ -23,10 +25,7 @@ constexpr std::string_view kFirmware = "\x00\x80\x00\x20 vector table\xff"sv;
 constexpr std::string_view kTool = "#!/bin/sh\necho bossac\n";
 const std::string kFailure = "Fehler beim Extrahieren: ";
 
-std::string read_file(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+using test_support::read_file;
 
 void write_file(const fs::path& file, std::string_view bytes) {
   std::ofstream(file, std::ios::binary) << bytes;
@@ -56,16 +55,13 @@ class FileSizeLimit {
 class Extraction : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string name = (fs::temp_directory_path() / "payload-test-XXXXXX").string();
-    ASSERT_NE(mkdtemp(name.data()), nullptr);
-    root = name;
+    root = temp_.path();
     system_temp = root / "tmp";
     program_dir = root / "program";
     private_dir = system_temp / ("zarnu-updater-" + std::to_string(geteuid()));
     fs::create_directories(system_temp);
     fs::create_directories(program_dir);
   }
-  void TearDown() override { fs::remove_all(root); }
 
   ExtractedFiles run(std::string_view firmware_base64, std::string_view bossac_base64) {
     std::ostringstream out;
@@ -76,6 +72,7 @@ class Extraction : public ::testing::Test {
     return files;
   }
 
+  test_support::TempDir temp_{"payload-test"};
   fs::path root, system_temp, program_dir, private_dir;
   std::string output;
   const std::string firmware_base64 = base64::encode(kFirmware);

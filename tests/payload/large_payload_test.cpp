@@ -9,20 +9,18 @@
 #include "payload/base64.hpp"
 #include "payload/extraction.hpp"
 #include "payload/payload.hpp"
+#include "tests/support/files.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string read_file(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+using test_support::read_file;
 
 TEST(LargePayload, ShippedSizesAreExtractedUnchanged) {
-  std::string name = (fs::temp_directory_path() / "payload-large-XXXXXX").string();
-  ASSERT_NE(mkdtemp(name.data()), nullptr);
-  const fs::path root = name;
+  const test_support::TempDir temp("payload-large");
+  const fs::path& root = temp.path();
 
   std::ostringstream out;
   const ExtractedFiles files = extract_payloads({FIRMWARE_BASE64, BOSSAC_BASE64},

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "platform/serial_ports.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace {
 
@@ -41,12 +42,8 @@ TEST(PortPermission, OnlyADeniedOpenExplainsTheDialoutGroup) {
 class DeviceFiles : public testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "port_permission_XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
     fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
   }
-  void TearDown() override { fs::remove_all(dir_); }
 
   fs::path device_with_mode(const char* name, mode_t mode) const {
     const fs::path path = dir_ / name;
@@ -55,7 +52,8 @@ class DeviceFiles : public testing::Test {
     return path;
   }
 
-  fs::path dir_;
+  test_support::TempDir temp_{"port-permission"};
+  const fs::path& dir_ = temp_.path();
 };
 
 TEST_F(DeviceFiles, NoProblemForAnOpenableOrAMissingDevice) {

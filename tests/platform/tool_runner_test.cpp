@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/temp_dir.hpp"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -49,18 +51,7 @@ Outcome run_fake_tool(const std::vector<std::string>& actions) {
   return outcome;
 }
 
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "tool_runner_XXXXXX").string();
-    path_ = ::mkdtemp(pattern.data());
-  }
-  ~TempDir() { fs::remove_all(path_); }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using test_support::TempDir;
 
 TEST(ToolRunner, OutputArrivesExactlyAsWritten) {
   const std::string binary = "\0\xff\xfe\xc3("s + "\x80 end"s;

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/unique_fd.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace {
 
@@ -30,14 +31,8 @@ UniqueFd open_client(const fs::path& path, speed_t speed, bool hang_up_on_close 
 
 class PtyPortTest : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "pty-port-test-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir = pattern;
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  fs::path dir;
+  test_support::TempDir temp{"pty-port-test"};
+  const fs::path& dir = temp.path();
 };
 
 TEST_F(PtyPortTest, LastCloseLeavesTheClientsSpeedAndHangupFlagReadable) {

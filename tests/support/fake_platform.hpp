@@ -1,6 +1,6 @@
-// Fakes behind the platform seams, scripted by the tests of the update. In the window tests they are used
-// from the update worker; the test reads them only after the worker has handed its last request
-// to the GUI thread, which orders the accesses.
+// Fakes behind the platform seams, scripted by the tests of the update. In the window tests they
+// are used from the update worker; the test reads them only after the worker has handed its last
+// request to the GUI thread, which orders the accesses.
 #pragma once
 
 #include <algorithm>

@@ -3,22 +3,17 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <stdexcept>
 #include <system_error>
 
-extern char** environ;
+#include "tests/support/child_process.hpp"
 
 namespace test_support {
 
 namespace {
-
-namespace fs = std::filesystem;
 
 struct Pipe {
   UniqueFd read_end;
@@ -31,65 +26,21 @@ Pipe make_pipe() {
   return {UniqueFd(fds[0]), UniqueFd(fds[1])};
 }
 
-// Starts argv with stdout, and stderr too if asked, going to `output`.
-pid_t spawn(const std::vector<std::string>& argv, int output, bool with_stderr) {
-  std::vector<char*> pointers;
-  for (const std::string& argument : argv) pointers.push_back(const_cast<char*>(argument.c_str()));
-  pointers.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, output, STDOUT_FILENO);
-  if (with_stderr) posix_spawn_file_actions_adddup2(&actions, output, STDERR_FILENO);
-  pid_t pid = -1;
-  const int error = posix_spawn(&pid, pointers[0], &actions, nullptr, pointers.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (error != 0) throw std::system_error(error, std::generic_category(), "spawning " + argv[0]);
-  return pid;
-}
-
-int wait_exit_code(pid_t pid) {
-  int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-}
-
-fs::path make_temp_dir() {
-  std::string pattern = (fs::temp_directory_path() / "watch-sim-test-XXXXXX").string();
-  if (::mkdtemp(pattern.data()) == nullptr) {
-    throw std::system_error(errno, std::generic_category(), "mkdtemp");
-  }
-  return pattern;
-}
-
 }  // namespace
 
-ProcessResult run_process(const std::vector<std::string>& argv) {
-  Pipe pipe = make_pipe();
-  const pid_t pid = spawn(argv, pipe.write_end.get(), true);
-  pipe.write_end.reset();
-  ProcessResult result;
-  char buffer[65536];
-  for (;;) {
-    const ssize_t length = ::read(pipe.read_end.get(), buffer, sizeof buffer);
-    if (length > 0) {
-      result.output.append(buffer, static_cast<std::size_t>(length));
-    } else if (length == 0 || errno != EINTR) {
-      break;
-    }
-  }
-  result.exit_code = wait_exit_code(pid);
-  return result;
-}
-
 WatchSimProcess::WatchSimProcess(const std::vector<std::string>& extra_arguments)
-    : dir_(make_temp_dir()) {
-  std::vector<std::string> argv = {
-      WATCH_SIM_EXE,        "--ports-file", ports_file().string(),     "--dump",
-      dump_file().string(), "--link-dir",   (dir_ / "links").string(), "--exit-with-parent"};
+    : dir_("watch-sim-test") {
+  std::vector<std::string> argv = {WATCH_SIM_EXE,
+                                   "--ports-file",
+                                   ports_file().string(),
+                                   "--dump",
+                                   dump_file().string(),
+                                   "--link-dir",
+                                   (dir_.path() / "links").string(),
+                                   "--exit-with-parent"};
   argv.insert(argv.end(), extra_arguments.begin(), extra_arguments.end());
   Pipe pipe = make_pipe();
-  pid_ = spawn(argv, pipe.write_end.get(), false);
+  pid_ = spawn_child(argv, {pipe.write_end.get(), false, {}});
   events_ = std::move(pipe.read_end);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
   while (std::find(lines_.begin(), lines_.end(), "READY") == lines_.end()) {
@@ -97,11 +48,7 @@ WatchSimProcess::WatchSimProcess(const std::vector<std::string>& extra_arguments
   }
 }
 
-WatchSimProcess::~WatchSimProcess() {
-  stop();
-  std::error_code ignored;
-  fs::remove_all(dir_, ignored);
-}
+WatchSimProcess::~WatchSimProcess() { stop(); }
 
 bool WatchSimProcess::read_line(Deadline deadline) {
   for (;;) {

@@ -5,29 +5,16 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/unique_fd.hpp"
+#include "tests/support/child_process.hpp"
+#include "tests/support/files.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace test_support {
-
-struct ProcessResult {
-  int exit_code = -1;
-  std::string output;  // stdout and stderr together
-};
-
-ProcessResult run_process(const std::vector<std::string>& argv);
-
-// The content of a file, as text or as bytes; empty if it cannot be read.
-template <typename Content = std::string>
-Content read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Content(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // A watch-sim child in a private directory. The constructor returns once it is ready, with all
 // its events so far still unread, so a test may look for ones printed before it got ready.
@@ -47,15 +34,15 @@ class WatchSimProcess {
   // SIGTERM, then the exit status. The simulator dumps its flash as it exits.
   int stop();
 
-  std::filesystem::path ports_file() const { return dir_ / "ports"; }
-  std::filesystem::path dump_file() const { return dir_ / "flash.bin"; }
+  std::filesystem::path ports_file() const { return dir_.path() / "ports"; }
+  std::filesystem::path dump_file() const { return dir_.path() / "flash.bin"; }
   std::string ports() const { return read_file(ports_file()); }
 
  private:
   using Deadline = std::chrono::steady_clock::time_point;
   bool read_line(Deadline deadline);
 
-  std::filesystem::path dir_;
+  TempDir dir_;
   pid_t pid_ = -1;
   UniqueFd events_;
   std::string partial_line_;

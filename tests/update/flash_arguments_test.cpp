@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/tool_runner.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace {
 
@@ -61,10 +62,9 @@ class InstalledBossac : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!std::filesystem::exists(kBossac)) GTEST_SKIP() << kBossac << " is not installed";
-    firmware_ = std::filesystem::temp_directory_path() / "update_arguments_firmware.bin";
+    firmware_ = temp_.path() / "firmware.bin";
     std::ofstream(firmware_, std::ios::binary) << std::string(256, '\xff');
   }
-  void TearDown() override { std::filesystem::remove(firmware_); }
 
   std::string run(const Argv& argv) {
     std::string output;
@@ -76,6 +76,7 @@ class InstalledBossac : public ::testing::Test {
 
   static constexpr const char* kBossac = BOSSAC_FOR_TESTS;
   static constexpr const char* kMissingPort = "/dev/update-test-no-such-port";
+  test_support::TempDir temp_{"update-arguments"};
   std::filesystem::path firmware_;
 };
 

@@ -15,6 +15,7 @@
 #include "app/app.hpp"
 #include "platform/tool_runner.hpp"
 #include "tests/support/fake_platform.hpp"
+#include "tests/support/temp_dir.hpp"
 #include "tests/support/thread_count.hpp"
 #include "tests/support/tk_session.hpp"
 #include "tests/support/variable_trace.hpp"
@@ -35,10 +36,6 @@ class UpdateFixture : public ::testing::Test {
 
   void SetUp() override {
     test_support::clear_window(interp);
-    dir_ = std::filesystem::temp_directory_path() /
-           ("update-tests-" + std::to_string(::getpid()) + "-" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(dir_);
     ToolRunner& tool = real_tool_ ? static_cast<ToolRunner&>(spawn_tool) : fake_tool;
     app = std::make_unique<KV510FlasherGUI>(interp, Platform{ports, reset, access, tool, clock},
                                             dialogs);
@@ -47,15 +44,14 @@ class UpdateFixture : public ::testing::Test {
     dialogs.on_show = [this](const test_support::RecordingDialogs::Box&) {
       button_state_at_box.push_back(button_state());
     };
-    status_trace_.emplace(interp, KV510FlasherGUI::kStatusTextVar);
-    progress_trace_.emplace(interp, KV510FlasherGUI::kProgressVar);
+    status_trace_.emplace(interp, KV510FlasherGUI::status_text);
+    progress_trace_.emplace(interp, KV510FlasherGUI::progress);
     log_lines_before_ = log_lines().size();
   }
 
   void TearDown() override {
     status_trace_.reset();
     progress_trace_.reset();
-    std::filesystem::remove_all(dir_);
   }
 
   // Presses start as the button would and runs the window until the worker has ended and the
@@ -73,7 +69,7 @@ class UpdateFixture : public ::testing::Test {
   }
 
   std::string write_file(const std::string& name, const std::string& content) {
-    const std::filesystem::path path = dir_ / name;
+    const std::filesystem::path path = dir_.path() / name;
     std::ofstream(path, std::ios::binary) << content;
     return path.string();
   }
@@ -133,7 +129,7 @@ class UpdateFixture : public ::testing::Test {
   }
 
   bool real_tool_;
-  std::filesystem::path dir_;
+  test_support::TempDir dir_{"update-tests"};
   std::size_t log_lines_before_ = 0;
   std::optional<test_support::VariableTrace> status_trace_;
   std::optional<test_support::VariableTrace> progress_trace_;

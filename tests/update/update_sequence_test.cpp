@@ -12,6 +12,7 @@
 #include "platform/serial_ports.hpp"
 #include "tests/support/fake_platform.hpp"
 #include "tests/update/recording_reporter.hpp"
+#include "update/messages.hpp"
 
 namespace update_test {
 namespace {
@@ -21,9 +22,6 @@ using namespace test_support;
 using Lines = std::vector<std::string>;
 
 const std::string kRule(50, '=');
-const std::string kWatchNotFound =
-    "zanu DED-Evuri nicht gefunden!\n\nStellen Sie sicher:\n1. Uhr ist am USB-Kabel\n"
-    "2. Uhr ist im Update-Modus (siehe Anleitung)";
 const UpdateInputs kInputs{"/tmp/fw/firmware.bin", "/tmp/fw/bossac.exe", "KV526"};
 
 // The watch, then its loader under a new name once the reset signal was sent.
@@ -180,7 +178,7 @@ TEST(UpdateFailures, ReportEachFailureOnceAndGiveTheButtonBack) {
        [](FakePlatform& f) {
          f.ports.script = {{{"/dev/ttyS0", "ttyS0"}, {"/dev/ttyACM0", "BOSSA"}}};
        },
-       kWatchNotFound, 0},
+       std::string(kWatchNotFound), 0},
       {"tool ends with status 1", [](FakePlatform& f) { f.tool.status = 1; },
        "Flashing fehlgeschlagen! (Code: 1)", 2},
       {"tool ends with status 2", [](FakePlatform& f) { f.tool.status = 2; },

@@ -1,10 +1,18 @@
-// White space as the flash tool's output uses it: ASCII blanks, tabs and line ends.
+// Text as the log shows it: lenient UTF-8 repair, and white space as the flash tool's output uses
+// it.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace text {
 
+// Invalid bytes, overlong forms, surrogates and NUL each become U+FFFD; valid text is unchanged.
+std::string to_valid_utf8(std::string_view bytes);
+
+bool is_valid_utf8(std::string_view bytes);
+
+// ASCII blanks, tabs and line ends.
 inline constexpr std::string_view kWhiteSpace = " \t\n\v\f\r";
 
 inline std::string_view trim(std::string_view text) {

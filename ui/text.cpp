@@ -1,4 +1,4 @@
-#include "ui/utf8.hpp"
+#include "ui/text.hpp"
 
 #include <cstdint>
 

@@ -1,0 +1,34 @@
+// Child processes of a test.
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace test_support {
+
+struct SpawnOptions {
+  // Where standard output goes, and standard error too if asked; else both are the test's.
+  std::optional<int> output;
+  bool with_stderr = false;
+  // NAME=value entries that replace or add to the test's own environment.
+  std::vector<std::string> environment;
+};
+
+// Starts argv (argv[0] is the program's path); throws std::system_error when it cannot.
+pid_t spawn_child(const std::vector<std::string>& argv, const SpawnOptions& options = {});
+
+// Waits for the child: its exit status, or 128 + the signal that killed it.
+int wait_exit_code(pid_t pid);
+
+struct ProcessResult {
+  int exit_code = -1;
+  std::string output;  // stdout and stderr together
+};
+
+// Runs argv to its end and collects its output.
+ProcessResult run_process(const std::vector<std::string>& argv);
+
+}  // namespace test_support
