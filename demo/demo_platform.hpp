@@ -1,6 +1,6 @@
 // The demo's platform: the simulated watch's ports from its file, and everything else real (reset
-// signal, port access, tool runner, clock). The demo, the end-to-end tests and the flash benchmark
-// share it.
+// signal, port access, tool runner, clock); ModemManager never probes the simulator's ports. The
+// demo, the end-to-end tests and the flash benchmark share it.
 #pragma once
 
 #include <chrono>
@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "demo/ports_file_scanner.hpp"
+#include "platform/modem_manager.hpp"
 #include "platform/serial_ports.hpp"
 #include "platform/system_clock.hpp"
 #include "platform/tool_runner.hpp"
@@ -38,7 +39,7 @@ class RecordingToolRunner : public ToolRunner {
 class DemoPlatform {
  public:
   explicit DemoPlatform(std::filesystem::path ports_file) : ports_(std::move(ports_file)) {}
-  Platform platform() { return Platform{ports_, reset_, access_, tool, clock_}; }
+  Platform platform() { return Platform{ports_, reset_, access_, tool, clock_, modem_manager_}; }
 
   RecordingToolRunner tool;
 
@@ -47,4 +48,5 @@ class DemoPlatform {
   TermiosResetSignal reset_;
   PosixPortAccess access_;
   SystemClock clock_;
+  NoModemManager modem_manager_;
 };

@@ -1,6 +1,6 @@
 // The update's view of the outside world: serial ports, the reset signal, the right to open a
-// port, child processes and time. The real implementations live beside this header; tests hand
-// in fakes.
+// port, child processes, time and ModemManager. The real implementations live beside this header;
+// tests hand in fakes.
 #pragma once
 
 #include <chrono>
@@ -42,6 +42,18 @@ class PortAccess {
   // may not open it for reading and writing; else none. Other failures (a missing device and the
   // like) are left to whoever opens it.
   virtual std::optional<std::string> permission_problem(const std::string& device) = 0;
+};
+
+// ModemManager probes every new serial port with AT commands for seconds, which breaks the
+// loader's first exchange; our udev rule, installed under this name by the Linux package, tells
+// it to leave the watch's ports alone.
+inline constexpr char kPortRuleName[] = "70-zarnu-updater.rules";
+
+class ModemManagerCheck {
+ public:
+  virtual ~ModemManagerCheck() = default;
+  virtual bool modem_manager_running() = 0;
+  virtual bool port_rule_installed() = 0;
 };
 
 // Limits of one run of a tool.
@@ -87,4 +99,5 @@ struct Platform {
   PortAccess& access;
   ToolRunner& tool;
   Clock& clock;
+  ModemManagerCheck& modem_manager;
 };

@@ -6,6 +6,7 @@
 #include "update/flash_arguments.hpp"
 #include "update/flash_progress.hpp"
 #include "update/line_splitter.hpp"
+#include "update/loader_hint.hpp"
 
 namespace {
 
@@ -30,8 +31,9 @@ LogLine tool_log_line(std::string_view raw_line) {
   return LogLine{std::string(text::trim(line)), flash_progress(line)};
 }
 
-int run_flash_tool(UpdateReporter& report, const Platform& platform, const std::string& bossac,
-                   const std::string& bin_file, const std::string& bootloader_port) {
+FlashToolRun run_flash_tool(UpdateReporter& report, const Platform& platform,
+                            const std::string& bossac, const std::string& bin_file,
+                            const std::string& bootloader_port) {
   report.log("Befehl: bossac --port=" + bootloader_port + " ...");
   // bossac would only say that it found no device; the user needs to hear how to get the right.
   if (const std::optional<std::string> problem =
@@ -44,8 +46,11 @@ int run_flash_tool(UpdateReporter& report, const Platform& platform, const std::
   // The lines of one read are shown together: the tool prints thousands of them in bursts, and
   // a redraw per line would hold it back many times over.
   std::vector<LogLine> batch;
-  LineSplitter lines(
-      [&batch](std::string_view raw_line) { batch.push_back(tool_log_line(raw_line)); });
+  bool no_device_found = false;
+  LineSplitter lines([&](std::string_view raw_line) {
+    batch.push_back(tool_log_line(raw_line));
+    no_device_found = no_device_found || says_no_device_found(raw_line);
+  });
   const auto show_batch = [&] {
     report.log_lines(batch);
     batch.clear();
@@ -59,5 +64,5 @@ int run_flash_tool(UpdateReporter& report, const Platform& platform, const std::
       kFlashLimits);
   lines.finish();
   show_batch();
-  return status;
+  return {status, no_device_found};
 }

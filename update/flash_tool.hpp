@@ -10,7 +10,14 @@
 // progress value of a drawing.
 LogLine tool_log_line(std::string_view raw_line);
 
-// Runs bossac on bootloader_port with bin_file and returns its exit status. Throws
+struct FlashToolRun {
+  int status;
+  // The tool said that no loader answered on the port.
+  bool no_device_found;
+};
+
+// Runs bossac on bootloader_port with bin_file and returns how it ended. Throws
 // std::runtime_error with the German hint when the user may not open the port.
-int run_flash_tool(UpdateReporter& report, const Platform& platform, const std::string& bossac,
-                   const std::string& bin_file, const std::string& bootloader_port);
+FlashToolRun run_flash_tool(UpdateReporter& report, const Platform& platform,
+                            const std::string& bossac, const std::string& bin_file,
+                            const std::string& bootloader_port);

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "update/flash_tool.hpp"
+#include "update/loader_hint.hpp"
 #include "update/messages.hpp"
 #include "update/port_match.hpp"
 
@@ -59,7 +60,7 @@ std::string search_loader_port(const Update& update, const std::string& arduino_
   return arduino_port;
 }
 
-int flash(const Update& update, const std::string& bootloader_port) {
+FlashToolRun flash(const Update& update, const std::string& bootloader_port) {
   update.report.set_status("Flashe Firmware...", 70);
   update.report.log("\n⚡ Starte Flashing auf " + bootloader_port + "...");
   update.report.log("Dies kann 1-2 Minuten dauern...");
@@ -68,10 +69,19 @@ int flash(const Update& update, const std::string& bootloader_port) {
                         update.inputs.firmware_file, bootloader_port);
 }
 
-void report_flash_result(const Update& update, int returncode) {
+void report_flash_failure(const Update& update, const FlashToolRun& run) {
+  if (run.no_device_found) {
+    if (const auto hint = modem_manager_hint(update.platform.modem_manager)) {
+      update.report.log(*hint);
+    }
+  }
+  update.report.show_error("Flashing fehlgeschlagen! (Code: " + std::to_string(run.status) + ")");
+}
+
+void report_flash_result(const Update& update, const FlashToolRun& run) {
   UpdateReporter& report = update.report;
-  if (returncode != 0) {
-    report.show_error("Flashing fehlgeschlagen! (Code: " + std::to_string(returncode) + ")");
+  if (run.status != 0) {
+    report_flash_failure(update, run);
     return;
   }
   report.set_status("✅ Update erfolgreich!", 100);

@@ -69,8 +69,9 @@ class Bench {
   double time(const std::function<void(KV510FlasherGUI&)>& body) {
     test_support::clear_window(tk_);
     const Platform idle = platform_.platform();
-    KV510FlasherGUI app(tk_, Platform{idle.ports, idle.reset, idle.access, tool_, idle.clock},
-                        dialogs_);
+    KV510FlasherGUI app(
+        tk_, Platform{idle.ports, idle.reset, idle.access, tool_, idle.clock, idle.modem_manager},
+        dialogs_);
     tk_.call({"update"});
     const auto start = Clock::now();
     body(app);

@@ -2,12 +2,14 @@
 // loader.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "platform/platform.hpp"
 #include "tests/packaging/udev_rules.hpp"
 #include "update/port_match.hpp"
 
@@ -95,6 +97,10 @@ TEST(UdevRule, LeavesOtherEventsAndDevicesAlone) {
   EXPECT_FALSE(rule_takes(apply_udev_rules(rules, "add", {watch[2]})));
   EXPECT_FALSE(rule_takes(
       apply_udev_rules(rules, "add", {{"tty", {}}, {"platform", {{"product", "Arduino"}}}})));
+}
+
+TEST(UdevRule, IsInstalledUnderTheNameTheProgramLooksFor) {
+  EXPECT_EQ(std::filesystem::path(UDEV_RULES_FILE).filename(), kPortRuleName);
 }
 
 TEST(UdevRulesReader, RefusesWhatUdevWouldNotRead) {

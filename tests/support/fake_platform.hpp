@@ -121,6 +121,15 @@ class FakeToolRunner : public ToolRunner {
   FakeClock& clock_;
 };
 
+class FakeModemManagerCheck : public ModemManagerCheck {
+ public:
+  bool modem_manager_running() override { return running; }
+  bool port_rule_installed() override { return rule_installed; }
+
+  bool running = false;
+  bool rule_installed = false;
+};
+
 // One set of fakes, fresh for each case.
 struct FakePlatform {
   FakePortScanner ports;
@@ -128,8 +137,9 @@ struct FakePlatform {
   FakePortAccess access;
   FakeClock clock;
   FakeToolRunner tool{clock};
+  FakeModemManagerCheck modem_manager;
 
-  Platform platform() { return Platform{ports, reset, access, tool, clock}; }
+  Platform platform() { return Platform{ports, reset, access, tool, clock, modem_manager}; }
 };
 
 }  // namespace test_support

@@ -1,13 +1,14 @@
 // A platform that finds no ports and runs nothing: the window tests never start an update.
 #pragma once
 
+#include "platform/modem_manager.hpp"
 #include "platform/platform.hpp"
 
 namespace test_support {
 
 class IdlePlatform {
  public:
-  Platform platform() { return Platform{ports_, reset_, access_, tool_, clock_}; }
+  Platform platform() { return Platform{ports_, reset_, access_, tool_, clock_, modem_manager_}; }
 
  private:
   struct NoPorts : PortScanner {
@@ -31,6 +32,7 @@ class IdlePlatform {
     time_point now() override { return {}; }
     void sleep(std::chrono::milliseconds) override {}
   } clock_;
+  NoModemManager modem_manager_;
 };
 
 }  // namespace test_support

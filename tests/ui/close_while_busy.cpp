@@ -55,8 +55,10 @@ int main(int argc, char** argv) {
   FloodingTool tool(on_error ? std::optional<int>(100) : std::nullopt);
   test_support::RecordingDialogs dialogs;
   if (on_error) dialogs.on_show = [&](const auto&) { root.call({"destroy", "."}); };
-  KV510FlasherGUI app(root, Platform{fakes.ports, fakes.reset, fakes.access, tool, fakes.clock},
-                      dialogs);
+  KV510FlasherGUI app(
+      root,
+      Platform{fakes.ports, fakes.reset, fakes.access, tool, fakes.clock, fakes.modem_manager},
+      dialogs);
   app.firmware_file = argv[0];
   app.bossac_path = argv[0];
   // Tcl's notifier thread starts the first time the event loop waits; count without it.

@@ -24,6 +24,7 @@ namespace update_test {
 
 using namespace std::chrono_literals;
 using test_support::FakeClock;
+using test_support::FakeModemManagerCheck;
 using test_support::FakePortAccess;
 using test_support::FakePortScanner;
 using test_support::FakeResetSignal;
@@ -37,8 +38,8 @@ class UpdateFixture : public ::testing::Test {
   void SetUp() override {
     test_support::clear_window(interp);
     ToolRunner& tool = real_tool_ ? static_cast<ToolRunner&>(spawn_tool) : fake_tool;
-    app = std::make_unique<KV510FlasherGUI>(interp, Platform{ports, reset, access, tool, clock},
-                                            dialogs);
+    app = std::make_unique<KV510FlasherGUI>(
+        interp, Platform{ports, reset, access, tool, clock, modem_manager}, dialogs);
     app->firmware_file = write_file("firmware.bin", std::string(64, '\x5a'));
     app->bossac_path = write_file("bossac", "");
     dialogs.on_show = [this](const test_support::RecordingDialogs::Box&) {
@@ -112,6 +113,7 @@ class UpdateFixture : public ::testing::Test {
   FakePortAccess access;
   FakeClock clock;
   FakeToolRunner fake_tool{clock};
+  FakeModemManagerCheck modem_manager;
   SpawnToolRunner spawn_tool;
   test_support::RecordingDialogs dialogs;
   std::unique_ptr<KV510FlasherGUI> app;

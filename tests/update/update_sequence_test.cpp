@@ -222,5 +222,55 @@ TEST(UpdateFailures, ReportEachFailureOnceAndGiveTheButtonBack) {
   }
 }
 
+struct HintCase {
+  const char* name;
+  std::vector<std::string> chunks;
+  int status;
+  bool modem_manager_running;
+  bool rule_installed;
+  bool hint;
+};
+
+TEST(UpdateFailures, HintAtModemManagerOnlyWhenItRunsUnruledAndNoLoaderAnswered) {
+  const std::string no_device = "No device found on /dev/ttyACM1\n";
+  const std::vector<HintCase> cases = {
+      {"no loader answered, ModemManager runs, no rule", {no_device}, 1, true, false, true},
+      {"the tool's words split across two reads",
+       {"\nNo dev", "ice found on x\n"},
+       1,
+       true,
+       false,
+       true},
+      {"the rule is installed", {no_device}, 1, true, true, false},
+      {"ModemManager does not run", {no_device}, 1, false, false, false},
+      {"another failure", {"\nSAM-BA operation failed\n"}, 1, true, false, false},
+      {"verify failed", {"\nVerify failed\nPage errors: 3\n"}, 2, true, false, false},
+      {"success", {"Done in 1.0 seconds\n"}, 0, true, false, false},
+  };
+  for (const HintCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakePlatform fakes;
+    RecordingReporter report;
+    script_watch_and_loader(fakes.ports);
+    fakes.tool.chunks = c.chunks;
+    fakes.tool.status = c.status;
+    fakes.modem_manager.running = c.modem_manager_running;
+    fakes.modem_manager.rule_installed = c.rule_installed;
+    run_update_sequence(report, fakes.platform(), kInputs);
+
+    const auto hints = std::count_if(
+        report.logged.begin(), report.logged.end(),
+        [](const std::string& line) { return line.find("ModemManager") != std::string::npos; });
+    EXPECT_EQ(hints, c.hint ? 1 : 0);
+    if (!c.hint) continue;
+    // The last line before the error box, naming the package and its rule.
+    const std::string& hint = report.logged.back();
+    EXPECT_TRUE(hint.starts_with("Hinweis: Der ModemManager läuft")) << hint;
+    EXPECT_NE(hint.find("Paket zarnu-updater"), std::string::npos) << hint;
+    EXPECT_NE(hint.find("70-zarnu-updater.rules"), std::string::npos) << hint;
+    EXPECT_EQ(report.boxes, Lines{"error/Flashing fehlgeschlagen! (Code: 1)"});
+  }
+}
+
 }  // namespace
 }  // namespace update_test
