@@ -13,6 +13,9 @@
 // The directory that holds the running executable.
 std::filesystem::path program_directory();
 
+// The system's directory for temporary files.
+std::filesystem::path system_temp_directory();
+
 // A directory inside system_temp that belongs to the current user alone, created if missing.
 // One that already exists is used only if it is a real directory (not a link), owned by the user
 // and closed to everybody else; anything else is refused, since another user could have planted

@@ -54,6 +54,8 @@ bool read_exactly(int fd, char* buffer, std::size_t size) {
 
 fs::path program_directory() { return fs::read_symlink("/proc/self/exe").parent_path(); }
 
+fs::path system_temp_directory() { return fs::temp_directory_path(); }
+
 fs::path private_temp_directory(const fs::path& system_temp) {
   const uid_t user = ::geteuid();
   const fs::path dir = system_temp / ("zarnu-updater-" + std::to_string(user));

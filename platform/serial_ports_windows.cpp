@@ -1,0 +1,131 @@
+// clang-format off: initguid.h must come first so that the keys and class ids are defined here.
+#include <windows.h>
+#include <initguid.h>
+#include <devguid.h>
+#include <devpkey.h>
+#include <setupapi.h>
+// clang-format on
+
+#include <memory>
+#include <stdexcept>
+
+#include "platform/unique_handle.hpp"
+#include "platform/win32_text.hpp"
+#include "platform/windows_backends.hpp"
+
+namespace {
+
+using DeviceList = std::unique_ptr<void, decltype(&::SetupDiDestroyDeviceInfoList)>;
+
+[[noreturn]] void throw_port_failure(const std::string& device, const char* what) {
+  const DWORD error = ::GetLastError();
+  std::string text = device + " " + what + ": " + win32_error_text(error);
+  // Windows gives every user the ports; a denied open means another program holds the port.
+  if (error == ERROR_ACCESS_DENIED) text += "\nDer Port wird wohl von einem anderen Programm benutzt.";
+  throw std::runtime_error(text);
+}
+
+// A text property of the device, without its terminating NULs; empty when the device has none.
+std::wstring registry_text(HDEVINFO list, SP_DEVINFO_DATA& device, DWORD property) {
+  DWORD type = 0;
+  DWORD size = 0;
+  ::SetupDiGetDeviceRegistryPropertyW(list, &device, property, &type, nullptr, 0, &size);
+  if (size == 0) return {};
+  std::wstring text(size / sizeof(wchar_t) + 1, L'\0');
+  if (!::SetupDiGetDeviceRegistryPropertyW(list, &device, property, &type,
+                                           reinterpret_cast<BYTE*>(text.data()), size, nullptr) ||
+      type != REG_SZ) {
+    return {};
+  }
+  return text.substr(0, text.find(L'\0'));
+}
+
+// The name the device gives itself on its bus: for USB the product string, which names the watch
+// even where Windows calls every such port "USB Serial Device (COMn)".
+std::wstring bus_reported_description(HDEVINFO list, SP_DEVINFO_DATA& device) {
+  DEVPROPTYPE type = 0;
+  DWORD size = 0;
+  ::SetupDiGetDevicePropertyW(list, &device, &DEVPKEY_Device_BusReportedDeviceDesc, &type, nullptr,
+                              0, &size, 0);
+  if (size == 0) return {};
+  std::wstring text(size / sizeof(wchar_t) + 1, L'\0');
+  if (!::SetupDiGetDevicePropertyW(list, &device, &DEVPKEY_Device_BusReportedDeviceDesc, &type,
+                                   reinterpret_cast<BYTE*>(text.data()), size, nullptr, 0) ||
+      type != DEVPROP_TYPE_STRING) {
+    return {};
+  }
+  return text.substr(0, text.find(L'\0'));
+}
+
+// "COMn" from the device's own registry key; empty for a port without one (a printer port).
+std::wstring port_name(HDEVINFO list, SP_DEVINFO_DATA& device) {
+  const HKEY key = ::SetupDiOpenDevRegKey(list, &device, DICS_FLAG_GLOBAL, 0, DIREG_DEV, KEY_READ);
+  if (key == INVALID_HANDLE_VALUE) return {};
+  wchar_t name[64] = {};
+  DWORD size = sizeof(name) - sizeof(wchar_t);
+  DWORD type = 0;
+  const LSTATUS status =
+      ::RegQueryValueExW(key, L"PortName", nullptr, &type, reinterpret_cast<BYTE*>(name), &size);
+  ::RegCloseKey(key);
+  if (status != ERROR_SUCCESS || type != REG_SZ) return {};
+  const std::wstring text(name);
+  return text.starts_with(L"COM") ? text : std::wstring();
+}
+
+}  // namespace
+
+std::vector<PortInfo> SystemPortScanner::list_ports() {
+  const DeviceList list(::SetupDiGetClassDevsW(&GUID_DEVCLASS_PORTS, nullptr, nullptr, DIGCF_PRESENT),
+                        ::SetupDiDestroyDeviceInfoList);
+  if (list.get() == INVALID_HANDLE_VALUE) {
+    throw std::runtime_error("Serielle Ports lassen sich nicht auflisten: " +
+                             win32_error_text(::GetLastError()));
+  }
+  std::vector<PortInfo> ports;
+  SP_DEVINFO_DATA device{};
+  device.cbSize = sizeof(device);
+  for (DWORD index = 0; ::SetupDiEnumDeviceInfo(list.get(), index, &device); ++index) {
+    const std::wstring name = port_name(list.get(), device);
+    if (name.empty()) continue;
+    std::wstring description = registry_text(list.get(), device, SPDRP_FRIENDLYNAME);
+    if (description.empty()) description = registry_text(list.get(), device, SPDRP_DEVICEDESC);
+    ports.push_back(PortInfo{to_utf8(name), to_utf8(description),
+                             to_utf8(bus_reported_description(list.get(), device))});
+  }
+  return ports;
+}
+
+// The watch restarts into its loader when DTR falls while its port stands at 1200 baud. DTR is
+// raised with the new rate and dropped on its own afterwards, so the fall comes at 1200 baud
+// whatever order the driver sends the two requests in.
+void SystemResetSignal::touch(const std::string& device, int baud,
+                              std::chrono::milliseconds read_timeout) {
+  const std::wstring path = L"\\\\.\\" + to_utf16(device);
+  UniqueHandle port(::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                        OPEN_EXISTING, 0, nullptr));
+  if (!port.valid()) throw_port_failure(device, "lässt sich nicht öffnen");
+
+  DCB settings{};
+  settings.DCBlength = sizeof(settings);
+  if (!::GetCommState(port.get(), &settings)) throw_port_failure(device, "lässt sich nicht einstellen");
+  settings.BaudRate = static_cast<DWORD>(baud);
+  settings.fDtrControl = DTR_CONTROL_ENABLE;
+  if (!::SetCommState(port.get(), &settings)) throw_port_failure(device, "lässt sich nicht einstellen");
+
+  COMMTIMEOUTS timeouts{};
+  timeouts.ReadTotalTimeoutConstant = static_cast<DWORD>(read_timeout.count());
+  if (!::SetCommTimeouts(port.get(), &timeouts)) {
+    throw_port_failure(device, "lässt sich nicht einstellen");
+  }
+
+  settings.fDtrControl = DTR_CONTROL_DISABLE;
+  if (!::SetCommState(port.get(), &settings)) throw_port_failure(device, "lässt sich nicht einstellen");
+  if (!::CloseHandle(port.release())) {
+    throw_port_failure(device, "lässt sich nicht schließen");
+  }
+}
+
+// Windows has no group that grants the ports: every user may open them.
+std::optional<std::string> SystemPortAccess::permission_problem(const std::string& /*device*/) {
+  return std::nullopt;
+}

@@ -1,0 +1,253 @@
+#include <windows.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "platform/command_line.hpp"
+#include "platform/unique_handle.hpp"
+#include "platform/win32_text.hpp"
+#include "platform/windows_backends.hpp"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+constexpr DWORD kChunkSize = 64 * 1024;
+// How long the pipe may stay open once the tool has ended: longer only for what the tool started.
+constexpr milliseconds kLingerAfterExit{1000};
+// The exit code of a tool that we stopped.
+constexpr UINT kStoppedExitCode = 1;
+
+[[noreturn]] void throw_last_error(const std::string& what) {
+  throw std::runtime_error(what + ": " + win32_error_text(::GetLastError()));
+}
+
+struct OutputPipe {
+  UniqueHandle read_end;   // ours, for overlapped reads
+  UniqueHandle write_end;  // the tool's standard output and error, inheritable
+};
+
+// Anonymous pipes cannot be read with a timeout, so the pipe is a named one of a single instance
+// that only we connect to; its default security lets no other user write into it.
+OutputPipe make_output_pipe() {
+  static std::atomic<unsigned> counter{0};
+  const std::wstring name = L"\\\\.\\pipe\\zarnu-updater-" +
+                            std::to_wstring(::GetCurrentProcessId()) + L"-" +
+                            std::to_wstring(counter++) + L"-" + std::to_wstring(::GetTickCount64());
+  OutputPipe pipe;
+  pipe.read_end.reset(::CreateNamedPipeW(
+      name.c_str(), PIPE_ACCESS_INBOUND | FILE_FLAG_OVERLAPPED | FILE_FLAG_FIRST_PIPE_INSTANCE,
+      PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, kChunkSize,
+      kChunkSize, 0, nullptr));
+  if (!pipe.read_end.valid()) throw_last_error("Pipe lässt sich nicht anlegen");
+  SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  pipe.write_end.reset(::CreateFileW(name.c_str(), GENERIC_WRITE, 0, &inheritable, OPEN_EXISTING,
+                                     FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!pipe.write_end.valid()) throw_last_error("Pipe lässt sich nicht anlegen");
+  return pipe;
+}
+
+// Holds the tool and everything it starts; stopping the job stops them all. The job outlives
+// nothing on purpose: closing it does not kill, so a flash goes on when the window is closed.
+UniqueHandle make_job() {
+  UniqueHandle job(::CreateJobObjectW(nullptr, nullptr));
+  if (!job.valid()) throw_last_error("Prozessgruppe lässt sich nicht anlegen");
+  return job;
+}
+
+// The attribute list that lets the tool inherit the pipe's write end and no other handle, whatever
+// other threads have left inheritable.
+class InheritOnly {
+ public:
+  explicit InheritOnly(HANDLE handle) : handle_(handle) {
+    SIZE_T size = 0;
+    ::InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
+    storage_.resize(size);
+    list_ = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(storage_.data());
+    if (!::InitializeProcThreadAttributeList(list_, 1, 0, &size)) {
+      throw_last_error("Prozessattribute lassen sich nicht anlegen");
+    }
+    if (!::UpdateProcThreadAttribute(list_, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, &handle_,
+                                     sizeof(handle_), nullptr, nullptr)) {
+      ::DeleteProcThreadAttributeList(list_);
+      throw_last_error("Prozessattribute lassen sich nicht anlegen");
+    }
+  }
+  ~InheritOnly() { ::DeleteProcThreadAttributeList(list_); }
+  InheritOnly(const InheritOnly&) = delete;
+  InheritOnly& operator=(const InheritOnly&) = delete;
+  LPPROC_THREAD_ATTRIBUTE_LIST get() const { return list_; }
+
+ private:
+  HANDLE handle_;
+  std::string storage_;
+  LPPROC_THREAD_ATTRIBUTE_LIST list_ = nullptr;
+};
+
+// Started suspended and put into the job before it runs, so nothing it starts escapes the job.
+UniqueHandle start_in_job(const std::vector<std::string>& argv, HANDLE output, HANDLE job) {
+  std::wstring application = to_utf16(argv[0]);
+  std::wstring command_line = to_utf16(windows_command_line(argv));
+  const InheritOnly inherit(output);
+  STARTUPINFOEXW startup{};
+  startup.StartupInfo.cb = sizeof(startup);
+  startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+  startup.StartupInfo.hStdOutput = output;
+  startup.StartupInfo.hStdError = output;
+  startup.lpAttributeList = inherit.get();
+  PROCESS_INFORMATION started{};
+  if (!::CreateProcessW(application.c_str(), command_line.data(), nullptr, nullptr, TRUE,
+                        CREATE_NO_WINDOW | CREATE_SUSPENDED | EXTENDED_STARTUPINFO_PRESENT, nullptr,
+                        nullptr, &startup.StartupInfo, &started)) {
+    throw_last_error(argv[0] + " lässt sich nicht starten");
+  }
+  UniqueHandle process(started.hProcess);
+  const UniqueHandle thread(started.hThread);
+  if (!::AssignProcessToJobObject(job, process.get())) {
+    const DWORD error = ::GetLastError();
+    ::TerminateProcess(process.get(), kStoppedExitCode);
+    ::SetLastError(error);
+    throw_last_error(argv[0] + " lässt sich nicht starten");
+  }
+  ::ResumeThread(thread.get());
+  return process;
+}
+
+// One overlapped read at a time from the pipe; a read still pending when it goes is cancelled and
+// waited for, since the system writes into its buffer until then.
+class PipeReader {
+ public:
+  explicit PipeReader(HANDLE pipe) : pipe_(pipe), event_(::CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
+    if (!event_.valid()) throw_last_error("Ausgabe des Programms lässt sich nicht lesen");
+    buffer_.resize(kChunkSize);
+  }
+  ~PipeReader() {
+    if (!pending_) return;
+    ::CancelIoEx(pipe_, &overlapped_);
+    DWORD ignored = 0;
+    ::GetOverlappedResult(pipe_, &overlapped_, &ignored, TRUE);
+  }
+  PipeReader(const PipeReader&) = delete;
+  PipeReader& operator=(const PipeReader&) = delete;
+
+  HANDLE event() const { return event_.get(); }
+
+  // Starts a read unless one is under way; false once the output has ended.
+  bool start() {
+    if (pending_) return true;
+    overlapped_ = OVERLAPPED{};
+    overlapped_.hEvent = event_.get();
+    if (!::ReadFile(pipe_, buffer_.data(), kChunkSize, nullptr, &overlapped_) &&
+        ::GetLastError() != ERROR_IO_PENDING) {
+      if (::GetLastError() == ERROR_BROKEN_PIPE) return false;
+      throw_last_error("Ausgabe des Programms lässt sich nicht lesen");
+    }
+    pending_ = true;
+    return true;
+  }
+
+  // The bytes of the read that event() signalled; none once the output has ended.
+  std::optional<std::string_view> finish() {
+    DWORD got = 0;
+    pending_ = false;
+    if (!::GetOverlappedResult(pipe_, &overlapped_, &got, FALSE)) {
+      if (::GetLastError() == ERROR_BROKEN_PIPE) return std::nullopt;
+      throw_last_error("Ausgabe des Programms lässt sich nicht lesen");
+    }
+    return std::string_view(buffer_.data(), got);
+  }
+
+ private:
+  HANDLE pipe_;
+  UniqueHandle event_;
+  OVERLAPPED overlapped_{};
+  std::string buffer_;
+  bool pending_ = false;
+};
+
+void stop(HANDLE job) { ::TerminateJobObject(job, kStoppedExitCode); }
+
+DWORD wait_milliseconds(Clock::time_point deadline) {
+  const auto left = std::chrono::ceil<milliseconds>(deadline - Clock::now());
+  return static_cast<DWORD>(std::clamp<long long>(left.count(), 0, INFINITE - 1));
+}
+
+enum class OutputEnd { closed, limit_reached, outlived_tool };
+
+// Hands the output on until it ends, the limit is reached or the pipe outlives the tool by more
+// than a moment; throws ToolSilentError when the output pauses too long.
+OutputEnd read_output(PipeReader& reader, HANDLE process, const std::string& tool,
+                 const std::function<void(std::string_view chunk)>& on_output,
+                 const ToolLimits& limits) {
+  std::size_t left = limits.output_limit;
+  Clock::time_point silent_at = Clock::now() + limits.silence_limit;
+  std::optional<Clock::time_point> linger_until;
+  for (;;) {
+    if (left == 0) return OutputEnd::limit_reached;
+    if (!reader.start()) return OutputEnd::closed;
+    const Clock::time_point deadline = linger_until ? std::min(silent_at, *linger_until) : silent_at;
+    const HANDLE handles[] = {reader.event(), process};
+    const DWORD woken =
+        ::WaitForMultipleObjects(linger_until ? 1 : 2, handles, FALSE, wait_milliseconds(deadline));
+    if (woken == WAIT_OBJECT_0) {
+      const std::optional<std::string_view> chunk = reader.finish();
+      if (!chunk) return OutputEnd::closed;
+      const std::string_view taken = chunk->substr(0, left);
+      left -= taken.size();
+      silent_at = Clock::now() + limits.silence_limit;
+      on_output(taken);
+    } else if (woken == WAIT_OBJECT_0 + 1) {
+      linger_until = Clock::now() + kLingerAfterExit;
+    } else if (woken == WAIT_TIMEOUT) {
+      if (linger_until && Clock::now() >= *linger_until) return OutputEnd::outlived_tool;
+      if (Clock::now() >= silent_at) {
+        throw ToolSilentError(tool + " gibt seit " +
+                              std::to_string(limits.silence_limit.count() / 1000) +
+                              " Sekunden nichts mehr aus");
+      }
+    } else {
+      throw_last_error("Auf das Programm lässt sich nicht warten");
+    }
+  }
+}
+
+int exit_code(HANDLE process, const std::string& tool) {
+  if (::WaitForSingleObject(process, INFINITE) != WAIT_OBJECT_0) {
+    throw_last_error("Auf das Ende von " + tool + " lässt sich nicht warten");
+  }
+  DWORD code = 0;
+  if (!::GetExitCodeProcess(process, &code)) {
+    throw_last_error("Der Exit-Code von " + tool + " lässt sich nicht lesen");
+  }
+  return static_cast<int>(code);
+}
+
+}  // namespace
+
+int SystemToolRunner::run(const std::vector<std::string>& argv,
+                          const std::function<void(std::string_view chunk)>& on_output,
+                          const ToolLimits& limits) {
+  if (argv.empty()) throw std::runtime_error("Kein Programm zum Starten angegeben");
+  OutputPipe pipe = make_output_pipe();
+  const UniqueHandle job = make_job();
+  const UniqueHandle process = start_in_job(argv, pipe.write_end.get(), job.get());
+  pipe.write_end.reset();
+  OutputEnd end;
+  try {
+    PipeReader reader(pipe.read_end.get());
+    end = read_output(reader, process.get(), argv[0], on_output, limits);
+  } catch (...) {
+    stop(job.get());
+    throw;
+  }
+  // A tool whose output has ended is given its time to exit; whatever it left behind is stopped.
+  if (end != OutputEnd::closed) stop(job.get());
+  const int status = exit_code(process.get(), argv[0]);
+  stop(job.get());
+  return status;
+}

@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include "payload/base64.hpp"
+#include "payload/extraction.hpp"
+#include "platform/files.hpp"
+#include "platform/unique_handle.hpp"
+#include "tests/platform/windows/temp_dir.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+FileContent bytes(const std::string& text) {
+  return [text](const std::function<void(std::string_view)>& sink) { sink(text); };
+}
+
+std::string read_file(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+void write_file(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::size_t entries(const fs::path& dir) {
+  return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), {}));
+}
+
+// Open without delete sharing, as Windows holds the image of a program that runs.
+UniqueHandle hold_open(const fs::path& path) {
+  return UniqueHandle(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, 0, nullptr));
+}
+
+TEST(WindowsFiles, ReplaceWritesANewFileInTheTargetsPlace) {
+  const TempDir dir;
+  const fs::path target = dir.path() / L"Größe mit Leerzeichen.bin";
+  replace_file(target, bytes("neu"), true);
+  EXPECT_EQ(read_file(target), "neu");
+  replace_file(target, bytes(std::string(3 << 20, 'z')), true);
+  EXPECT_EQ(read_file(target), std::string(3 << 20, 'z'));
+  EXPECT_EQ(entries(dir.path()), 1u);
+}
+
+TEST(WindowsFiles, TargetInUseStaysAsItIsAndNothingIsLeftBeside) {
+  const TempDir dir;
+  const fs::path target = dir.path() / "bossac.exe";
+  write_file(target, "alt");
+  const UniqueHandle held = hold_open(target);
+  ASSERT_TRUE(held.valid());
+  try {
+    replace_file(target, bytes("neu"), true);
+    ADD_FAILURE() << "no exception";
+  } catch (const std::runtime_error& error) {
+    EXPECT_TRUE(std::string(error.what()).starts_with("kann " + target.string() + " nicht ersetzen: "))
+        << error.what();
+  }
+  EXPECT_EQ(read_file(target), "alt");
+  EXPECT_EQ(entries(dir.path()), 1u);
+}
+
+TEST(WindowsFiles, ContentThatThrowsLeavesNothingBehind) {
+  const TempDir dir;
+  const fs::path target = dir.path() / "firmware.bin";
+  write_file(target, "alt");
+  const FileContent failing = [](const std::function<void(std::string_view)>& sink) {
+    sink("halb");
+    throw std::runtime_error("kaputt");
+  };
+  EXPECT_THROW(replace_file(target, failing, false), std::runtime_error);
+  EXPECT_EQ(read_file(target), "alt");
+  EXPECT_EQ(entries(dir.path()), 1u);
+}
+
+TEST(WindowsFiles, FileHoldsOnlyExactlyTheContent) {
+  const TempDir dir;
+  const fs::path file = dir.path() / "bossac.exe";
+  write_file(file, "inhalt");
+  const UniqueHandle held = hold_open(file);
+  EXPECT_TRUE(file_holds(file, 6, bytes("inhalt"), true));
+  EXPECT_FALSE(file_holds(file, 6, bytes("inhalT"), true));
+  EXPECT_FALSE(file_holds(file, 5, bytes("inhal"), true));
+  EXPECT_FALSE(file_holds(dir.path() / "fehlt", 6, bytes("inhalt"), true));
+  EXPECT_FALSE(file_holds(dir.path(), 0, bytes(""), true));
+}
+
+// The whole rule at start-up: a tool that cannot be replaced is used only when it already holds
+// the payload.
+TEST(WindowsFiles, ToolInUseIsUsedOnlyWhenByteEqual) {
+  const TempDir dir;
+  const std::string tool = "MZ das Werkzeug";
+  const std::string tool_text = base64::encode(tool);
+  const PayloadPlaces places{[&] { return dir.path(); }, [&] { return dir.path(); }};
+  const fs::path target = private_temp_directory(dir.path()) / "bossac.exe";
+  const struct {
+    const char* name;
+    std::string existing;
+    bool used;
+  } cases[] = {{"the same bytes", tool, true},
+               {"other bytes", "MZ ein anderes Werkzeug", false},
+               {"a shorter file", "MZ", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    write_file(target, c.existing);
+    const UniqueHandle held = hold_open(target);
+    std::ostringstream out;
+    const ExtractedFiles files = extract_payloads({"", tool_text}, places, out);
+    EXPECT_EQ(files.bossac_path.has_value(), c.used) << out.str();
+    EXPECT_EQ(out.str().starts_with("Bossac extrahiert: "), c.used) << out.str();
+    EXPECT_EQ(read_file(target), c.existing);
+  }
+}
+
+TEST(WindowsDirectories, ProgramAndTempDirectories) {
+  EXPECT_TRUE(fs::exists(program_directory() / "platform_windows_tests.exe"));
+  const fs::path temp = system_temp_directory();
+  EXPECT_TRUE(fs::is_directory(temp)) << temp;
+  const TempDir dir;
+  const fs::path private_dir = private_temp_directory(dir.path());
+  EXPECT_EQ(private_dir, dir.path() / "zarnu-updater");
+  EXPECT_TRUE(fs::is_directory(private_dir));
+  EXPECT_EQ(private_temp_directory(dir.path()), private_dir);
+}
+
+TEST(WindowsDirectories, PrivateDirectoryRefusesAFileInItsPlace) {
+  const TempDir dir;
+  write_file(dir.path() / "zarnu-updater", "");
+  EXPECT_THROW(private_temp_directory(dir.path()), std::runtime_error);
+}
+
+TEST(WindowsDirectories, PrivateDirectoryRefusesALinkInItsPlace) {
+  const TempDir link_dir;
+  const TempDir elsewhere;
+  const fs::path link = link_dir.path() / "zarnu-updater";
+  // Wine reports success but makes no link.
+  if (!::CreateSymbolicLinkW(link.c_str(), elsewhere.path().c_str(),
+                             SYMBOLIC_LINK_FLAG_DIRECTORY |
+                                 SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) ||
+      ::GetFileAttributesW(link.c_str()) == INVALID_FILE_ATTRIBUTES) {
+    GTEST_SKIP() << "no directory links here";
+  }
+  try {
+    private_temp_directory(link_dir.path());
+    ADD_FAILURE() << "no exception";
+  } catch (const std::runtime_error& error) {
+    EXPECT_TRUE(std::string(error.what()).ends_with(" ist ein Link")) << error.what();
+  }
+}
+
+}  // namespace

@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <chrono>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "platform/files.hpp"
+#include "platform/unique_handle.hpp"
+#include "platform/windows_backends.hpp"
+#include "tests/platform/command_line_cases.hpp"
+#include "tests/platform/windows/temp_dir.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+using namespace std::string_literals;
+
+constexpr ToolLimits kPatient{60s};
+
+struct Outcome {
+  int status = 0;
+  std::string output;
+};
+
+std::string hex(std::string_view bytes) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string text;
+  for (const unsigned char byte : bytes) {
+    text += kDigits[byte >> 4];
+    text += kDigits[byte & 0xf];
+  }
+  return text;
+}
+
+// Built beside the tests.
+std::vector<std::string> fake_tool(std::vector<std::string> actions) {
+  actions.insert(actions.begin(), (program_directory() / "fake_tool_windows.exe").string());
+  return actions;
+}
+
+Outcome run_fake_tool(const std::vector<std::string>& actions, const ToolLimits& limits = kPatient) {
+  SystemToolRunner runner;
+  Outcome outcome;
+  outcome.status = runner.run(
+      fake_tool(actions), [&](std::string_view chunk) { outcome.output += chunk; }, limits);
+  return outcome;
+}
+
+// Whether the process with the id that the fake tool printed first has ended (or ends soon).
+bool process_ends(const std::string& output) {
+  const DWORD pid = static_cast<DWORD>(std::stoul(output));
+  const UniqueHandle process(::OpenProcess(SYNCHRONIZE, FALSE, pid));
+  return !process.valid() || ::WaitForSingleObject(process.get(), 10000) == WAIT_OBJECT_0;
+}
+
+TEST(WindowsToolRunner, OutputArrivesExactlyAsWrittenWithBothStreamsInOnePipe) {
+  const std::string binary = "\0\xff\xfe\xc3("s + "\x80 end"s;
+  const struct {
+    const char* name;
+    std::vector<std::string> actions;
+    std::string expected;
+  } cases[] = {
+      {"line ends of every kind",
+       {"out", hex("a\r\nb\rc\n\r[====  ] 3% (1/30 pages)\r\n\n")},
+       "a\r\nb\rc\n\r[====  ] 3% (1/30 pages)\r\n\n"},
+      {"NUL and invalid UTF-8", {"out", hex(binary)}, binary},
+      {"standard error between output",
+       {"out", hex("eins\n"), "err", hex("zwei\n"), "out", hex("drei\n")},
+       "eins\nzwei\ndrei\n"},
+      {"pieces with pauses between them",
+       {"out", hex("ab"), "sleep", "50", "err", hex("c\r"), "sleep", "50", "out", hex("\nd")},
+       "abc\r\nd"},
+      {"a 1 MB line without a line end", {"line", "1048576"}, std::string(1048576, 'x')},
+      {"no output at all", {}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Outcome outcome = run_fake_tool(c.actions);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.output, c.expected);
+  }
+}
+
+TEST(WindowsToolRunner, ReturnsTheExitCode) {
+  const struct {
+    const char* code;
+    int expected;
+  } cases[] = {
+      {"0", 0},
+      {"1", 1},
+      {"2", 2},
+      {"3221225477", static_cast<int>(0xC0000005u)},  // an access violation
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    EXPECT_EQ(run_fake_tool({"out", hex("x"), "exit", c.code}).status, c.expected);
+  }
+}
+
+std::vector<std::string> parsed_arguments(const std::string& output) {
+  std::vector<std::string> arguments;
+  std::size_t start = 0;
+  for (std::size_t end; (end = output.find('\n', start)) != std::string::npos; start = end + 1) {
+    std::string bytes;
+    for (std::size_t i = start; i + 1 < end; i += 2) {
+      bytes.push_back(static_cast<char>(std::stoi(output.substr(i, 2), nullptr, 16)));
+    }
+    arguments.push_back(bytes);
+  }
+  return arguments;
+}
+
+// What the child's C runtime makes of each command line is what it was given.
+TEST(WindowsToolRunner, ChildReceivesTheArgumentVectorUnchanged) {
+  for (const CommandLineCase& c : kCommandLineCases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> actions{"args"};
+    actions.insert(actions.end(), c.argv.begin() + 1, c.argv.end());
+    const Outcome outcome = run_fake_tool(actions);
+    EXPECT_EQ(parsed_arguments(outcome.output),
+              std::vector<std::string>(c.argv.begin() + 1, c.argv.end()));
+  }
+}
+
+TEST(WindowsToolRunner, ProgramThatCannotBeStartedThrowsWithItsPath) {
+  const TempDir dir;
+  const fs::path not_a_program = dir.path() / "bossac.exe";
+  std::FILE* file = _wfopen(not_a_program.c_str(), L"wb");
+  std::fputs("kein Programm", file);
+  std::fclose(file);
+  const std::string cases[] = {(dir.path() / "fehlt.exe").string(), not_a_program.string(),
+                               (dir.path() / "Ordner mit Leerzeichen" / "bossac.exe").string()};
+  SystemToolRunner runner;
+  for (const std::string& path : cases) {
+    SCOPED_TRACE(path);
+    try {
+      runner.run({path, "-i"}, [](std::string_view) {}, kPatient);
+      ADD_FAILURE() << "no exception";
+    } catch (const std::runtime_error& error) {
+      EXPECT_TRUE(std::string(error.what()).starts_with(path + " lässt sich nicht starten: "))
+          << error.what();
+    }
+  }
+}
+
+// The application path is taken as it is: a program of the same name on the search path or in
+// the working directory is never run instead.
+TEST(WindowsToolRunner, RunsOnlyTheProgramAtTheGivenPath) {
+  SystemToolRunner runner;
+  EXPECT_THROW(runner.run({"cmd.exe", "/c", "echo", "x"}, [](std::string_view) {}, kPatient),
+               std::runtime_error);
+}
+
+TEST(WindowsToolRunner, ChildInheritsNoHandleButThePipe) {
+  const TempDir dir;
+  const fs::path file = dir.path() / "geerbt";
+  SECURITY_ATTRIBUTES inheritable{sizeof(SECURITY_ATTRIBUTES), nullptr, TRUE};
+  UniqueHandle handle(::CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, &inheritable,
+                                    CREATE_ALWAYS, 0, nullptr));
+  ASSERT_TRUE(handle.valid());
+  const auto number = std::to_string(reinterpret_cast<std::uintptr_t>(handle.get()));
+  run_fake_tool({"handle", number});
+  handle.reset();
+  EXPECT_EQ(fs::file_size(file), 0u);
+}
+
+TEST(WindowsToolRunner, SilentToolIsStoppedAndReported) {
+  SystemToolRunner runner;
+  std::string output;
+  try {
+    runner.run(
+        fake_tool({"pid", "sleep", "60000", "out", hex("zu spät")}),
+        [&](std::string_view chunk) { output += chunk; }, ToolLimits{300ms});
+    ADD_FAILURE() << "no exception";
+  } catch (const ToolSilentError& error) {
+    EXPECT_NE(std::string(error.what()).find("nichts mehr aus"), std::string::npos) << error.what();
+  }
+  EXPECT_TRUE(process_ends(output));
+}
+
+TEST(WindowsToolRunner, OutputLimitStopsTheToolAndCutsItsOutput) {
+  const Outcome outcome =
+      run_fake_tool({"line", "100000", "sleep", "60000"}, ToolLimits{60s, 4096});
+  EXPECT_EQ(outcome.output, std::string(4096, 'x'));
+  EXPECT_NE(outcome.status, 0);
+}
+
+// A program that the tool started keeps the pipe open after the tool has ended; the run does not
+// wait for it longer than a moment, and stops it.
+TEST(WindowsToolRunner, WhatTheToolStartedIsStoppedOnceTheToolHasEnded) {
+  const Outcome outcome = run_fake_tool({"spawn", "sleep", "60000"});
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_TRUE(process_ends(outcome.output)) << outcome.output;
+}
+
+TEST(WindowsToolRunner, ReaderThatGivesUpStopsTheTool) {
+  SystemToolRunner runner;
+  std::string output;
+  const auto give_up = [&](std::string_view chunk) {
+    output += chunk;
+    throw std::logic_error("reader gone");
+  };
+  EXPECT_THROW(runner.run(fake_tool({"pid", "sleep", "60000"}), give_up, kPatient),
+               std::logic_error);
+  EXPECT_TRUE(process_ends(output));
+}
+
+}  // namespace
