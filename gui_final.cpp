@@ -6,6 +6,7 @@
 #include "platform/system_platform.hpp"
 
 int main(int /*argc*/, char** argv) {
+  ignore_broken_pipes();
   Tcl_Interp* interp = create_main_window(argv[0]);
   if (interp == nullptr) return 1;
   tk::Interp root(interp);

@@ -10,6 +10,7 @@
 int main(int argc, char** argv) {
   const auto options = parse_demo_options({argv + 1, argv + argc});
   if (!options) return 2;
+  ignore_broken_pipes();
   Tcl_Interp* interp = create_main_window(argv[0]);
   if (interp == nullptr) return 1;
   tk::Interp root(interp);

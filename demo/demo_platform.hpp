@@ -1,6 +1,6 @@
 // The demo's platform: the simulated watch's ports from its file, and everything else real (reset
-// signal, port access, tool runner, clock); ModemManager never probes the simulator's ports. The
-// demo, the end-to-end tests and the flash benchmark share it.
+// signal, port access, tool runner, clock). The demo, the end-to-end tests and the flash benchmark
+// share it.
 #pragma once
 
 #include <chrono>
@@ -11,9 +11,7 @@
 
 #include "demo/ports_file_scanner.hpp"
 #include "platform/modem_manager.hpp"
-#include "platform/serial_ports.hpp"
-#include "platform/system_clock.hpp"
-#include "platform/tool_runner.hpp"
+#include "platform/system_platform.hpp"
 
 // The real runner, remembering each run: its arguments, when it started and how long it took.
 class RecordingToolRunner : public ToolRunner {
@@ -31,7 +29,7 @@ class RecordingToolRunner : public ToolRunner {
   std::vector<Run> runs() const;
 
  private:
-  SpawnToolRunner real_;
+  SystemToolRunner real_;
   mutable std::mutex mutex_;
   std::vector<Run> runs_;
 };
@@ -45,8 +43,8 @@ class DemoPlatform {
 
  private:
   PortsFileScanner ports_;
-  TermiosResetSignal reset_;
-  PosixPortAccess access_;
+  SystemResetSignal reset_;
+  SystemPortAccess access_;
   SystemClock clock_;
   NoModemManager modem_manager_;
 };

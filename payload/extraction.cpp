@@ -5,6 +5,7 @@
 
 #include "payload/base64.hpp"
 #include "platform/files.hpp"
+#include "platform/temp_directory.hpp"
 
 namespace fs = std::filesystem;
 

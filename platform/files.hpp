@@ -1,5 +1,5 @@
-// Files and directories of the updater's start-up. Failures throw std::system_error or
-// std::runtime_error with a text that names the path.
+// Files of the updater's start-up, written so that no reader sees half of one. Failures throw
+// std::system_error or std::runtime_error with a text that names the path.
 #pragma once
 
 #include <cstddef>
@@ -9,18 +9,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-
-// The directory that holds the running executable.
-std::filesystem::path program_directory();
-
-// The system's directory for temporary files.
-std::filesystem::path system_temp_directory();
-
-// A directory inside system_temp that belongs to the current user alone, created if missing.
-// One that already exists is used only if it is a real directory (not a link), owned by the user
-// and closed to everybody else; anything else is refused, since another user could have planted
-// it to read or swap what is written into it.
-std::filesystem::path private_temp_directory(const std::filesystem::path& system_temp);
 
 // What goes into a file, handed to the sink piece by piece; it may throw, which abandons the file.
 using FileContent = std::function<void(const std::function<void(std::string_view)>& sink)>;

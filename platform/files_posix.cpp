@@ -52,30 +52,6 @@ bool read_exactly(int fd, char* buffer, std::size_t size) {
 
 }  // namespace
 
-fs::path program_directory() { return fs::read_symlink("/proc/self/exe").parent_path(); }
-
-fs::path system_temp_directory() { return fs::temp_directory_path(); }
-
-fs::path private_temp_directory(const fs::path& system_temp) {
-  const uid_t user = ::geteuid();
-  const fs::path dir = system_temp / ("zarnu-updater-" + std::to_string(user));
-  if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
-    throw_errno(errno, "kann " + dir.string() + " nicht anlegen");
-  }
-  struct stat info {};
-  if (::lstat(dir.c_str(), &info) != 0)
-    throw_errno(errno, "kann " + dir.string() + " nicht prüfen");
-  if (S_ISLNK(info.st_mode)) throw std::runtime_error(dir.string() + " ist ein Link");
-  if (!S_ISDIR(info.st_mode)) throw std::runtime_error(dir.string() + " ist kein Verzeichnis");
-  if (info.st_uid != user) {
-    throw std::runtime_error(dir.string() + " gehört einem anderen Benutzer");
-  }
-  if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
-    throw std::runtime_error(dir.string() + " ist für andere Benutzer zugänglich");
-  }
-  return dir;
-}
-
 void replace_file(const fs::path& target, const FileContent& content, bool executable) {
   // mkostemp opens with O_CREAT | O_EXCL: a link planted under the fresh name is never followed.
   std::string name = target.string() + ".XXXXXX";

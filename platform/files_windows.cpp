@@ -1,3 +1,4 @@
+#include <io.h>
 #include <windows.h>
 
 #include <atomic>
@@ -67,46 +68,52 @@ bool read_exactly(HANDLE file, char* buffer, std::size_t size) {
   return true;
 }
 
-}  // namespace
+// A file on disk, not a link, a directory or a device such as "NUL" or "COM1".
+bool is_regular(HANDLE file, std::uint64_t& size) {
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (::GetFileType(file) != FILE_TYPE_DISK || !::GetFileInformationByHandle(file, &info) ||
+      (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
+    return false;
+  }
+  size = (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+  return true;
+}
 
-fs::path program_directory() {
-  std::wstring name(MAX_PATH, L'\0');
+// Reads from the start at given offsets; a read through a handle moves its file pointer, which is
+// put back afterwards.
+bool read_regular(HANDLE file, std::uint64_t size,
+                  const std::function<void(std::string_view)>& sink) {
+  std::uint64_t actual = 0;
+  LARGE_INTEGER position{};
+  if (!is_regular(file, actual) || actual != size ||
+      !::SetFilePointerEx(file, LARGE_INTEGER{}, &position, FILE_CURRENT)) {
+    return false;
+  }
+  std::string piece(std::size_t{1} << 16, '\0');
+  std::uint64_t offset = 0;
+  bool whole = false;
   for (;;) {
-    const DWORD length =
-        ::GetModuleFileNameW(nullptr, name.data(), static_cast<DWORD>(name.size()));
-    if (length == 0) throw_last_error("Programmverzeichnis nicht gefunden");
-    if (length < name.size()) {
-      name.resize(length);
-      return fs::path(name).parent_path();
+    OVERLAPPED at{};
+    at.Offset = static_cast<DWORD>(offset);
+    at.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    DWORD got = 0;
+    if (!::ReadFile(file, piece.data(), static_cast<DWORD>(piece.size()), &got, &at) &&
+        ::GetLastError() != ERROR_HANDLE_EOF) {
+      break;
     }
-    name.resize(name.size() * 2);
+    if (got == 0) {
+      whole = offset == size;
+      break;
+    }
+    offset += got;
+    if (offset > size) break;
+    sink({piece.data(), got});
   }
+  ::SetFilePointerEx(file, position, nullptr, FILE_BEGIN);
+  return whole;
 }
 
-fs::path system_temp_directory() {
-  std::wstring name(MAX_PATH + 1, L'\0');
-  const DWORD length = ::GetTempPathW(static_cast<DWORD>(name.size()), name.data());
-  if (length == 0 || length > name.size()) throw_last_error("Temp-Verzeichnis nicht gefunden");
-  name.resize(length);
-  return fs::path(name);
-}
-
-// The system's temp directory is the user's own on Windows, closed to other users by its place in
-// the profile; inside it only a link or a junction in our directory's place could send the files
-// elsewhere.
-fs::path private_temp_directory(const fs::path& system_temp) {
-  const fs::path dir = system_temp / L"zarnu-updater";
-  if (!::CreateDirectoryW(dir.c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS) {
-    throw_last_error("kann " + utf8(dir) + " nicht anlegen");
-  }
-  const DWORD attributes = ::GetFileAttributesW(dir.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES) throw_last_error("kann " + utf8(dir) + " nicht prüfen");
-  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
-    throw std::runtime_error(utf8(dir) + " ist ein Link");
-  }
-  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) throw std::runtime_error(utf8(dir) + " ist kein Verzeichnis");
-  return dir;
-}
+}  // namespace
 
 // Windows has no execute bit: every regular file may be started, so executable asks for nothing.
 void replace_file(const fs::path& target, const FileContent& content, bool /*executable*/) {
@@ -129,12 +136,8 @@ bool file_holds(const fs::path& file, std::size_t size, const FileContent& conte
   // No write sharing: nobody changes the file while it is compared.
   UniqueHandle handle(::CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
                                     nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-  BY_HANDLE_FILE_INFORMATION info{};
-  if (!handle.valid() || !::GetFileInformationByHandle(handle.get(), &info) ||
-      (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0 ||
-      ((static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow) != size) {
-    return false;
-  }
+  std::uint64_t actual = 0;
+  if (!handle.valid() || !is_regular(handle.get(), actual) || actual != size) return false;
   std::string buffer;
   bool same = true;
   content([&](std::string_view piece) {
@@ -145,4 +148,18 @@ bool file_holds(const fs::path& file, std::size_t size, const FileContent& conte
   char extra;
   DWORD got = 0;
   return same && ::ReadFile(handle.get(), &extra, 1, &got, nullptr) && got == 0;
+}
+
+bool read_regular_file(const fs::path& file, std::uint64_t size,
+                       const std::function<void(std::string_view)>& sink) {
+  const UniqueHandle handle(::CreateFileW(file.c_str(), GENERIC_READ,
+                                          FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                          OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  return handle.valid() && read_regular(handle.get(), size, sink);
+}
+
+bool read_regular_file(int fd, std::uint64_t size,
+                       const std::function<void(std::string_view)>& sink) {
+  const HANDLE handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+  return handle != INVALID_HANDLE_VALUE && read_regular(handle, size, sink);
 }

@@ -1,10 +1,10 @@
-// Whether ModemManager may be probing the watch's ports.
+// The Linux check for ModemManager, with the places it reads; and none, for ports it never sees.
 #pragma once
 
 #include <filesystem>
 #include <vector>
 
-#include "platform/platform.hpp"
+#include "platform/modem_manager_check.hpp"
 
 // Reads the running processes from proc and looks for the rule in udev's rules directories.
 class LinuxModemManagerCheck : public ModemManagerCheck {

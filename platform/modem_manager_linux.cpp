@@ -4,6 +4,7 @@
 #include <system_error>
 
 #include "platform/modem_manager.hpp"
+#include "platform/system_platform.hpp"
 
 namespace fs = std::filesystem;
 
@@ -53,4 +54,12 @@ bool LinuxModemManagerCheck::port_rule_installed() {
     return !error && size > 0;
   }
   return false;
+}
+
+bool SystemModemManagerCheck::modem_manager_running() {
+  return LinuxModemManagerCheck().modem_manager_running();
+}
+
+bool SystemModemManagerCheck::port_rule_installed() {
+  return LinuxModemManagerCheck().port_rule_installed();
 }

@@ -1,12 +1,51 @@
-// The real platform: the system's serial ports, termios, access(), posix_spawn, the steady clock
-// and the process table for ModemManager.
+// The real platform: the system's serial ports, the reset signal, the right to open a port, child
+// processes, the steady clock and the check for ModemManager. The only header that names the real
+// implementations; each is defined in the back-end file of the operating system the build is for.
 #pragma once
 
-#include "platform/modem_manager.hpp"
+#include <chrono>
+#include <thread>
+
 #include "platform/platform.hpp"
-#include "platform/serial_ports.hpp"
-#include "platform/system_clock.hpp"
-#include "platform/tool_runner.hpp"
+
+class SystemPortScanner : public PortScanner {
+ public:
+  std::vector<PortInfo> list_ports() override;
+};
+
+class SystemResetSignal : public ResetSignal {
+ public:
+  void touch(const std::string& device, int baud, std::chrono::milliseconds read_timeout) override;
+};
+
+class SystemPortAccess : public PortAccess {
+ public:
+  std::optional<std::string> permission_problem(const std::string& device) override;
+};
+
+class SystemToolRunner : public ToolRunner {
+ public:
+  int run(const std::vector<std::string>& argv,
+          const std::function<void(std::string_view chunk)>& on_output,
+          const ToolLimits& limits) override;
+};
+
+class SystemModemManagerCheck : public ModemManagerCheck {
+ public:
+  bool modem_manager_running() override;
+  bool port_rule_installed() override;
+};
+
+// Called once at the program's start, before any tool runs. A flash must go on when the window
+// that shows the tool's output is closed: the tool's writes to the orphaned pipe must fail instead
+// of ending it (POSIX: SIGPIPE ignored, which the tool inherits).
+void ignore_broken_pipes();
+
+class SystemClock : public Clock {
+ public:
+  time_point now() override { return std::chrono::steady_clock::now(); }
+  void sleep(std::chrono::milliseconds duration) override { std::this_thread::sleep_for(duration); }
+};
 
 class SystemPlatform {
  public:
@@ -14,9 +53,9 @@ class SystemPlatform {
 
  private:
   SystemPortScanner ports_;
-  TermiosResetSignal reset_;
-  PosixPortAccess access_;
-  SpawnToolRunner tool_;
+  SystemResetSignal reset_;
+  SystemPortAccess access_;
+  SystemToolRunner tool_;
   SystemClock clock_;
-  LinuxModemManagerCheck modem_manager_;
+  SystemModemManagerCheck modem_manager_;
 };

@@ -1,12 +1,40 @@
-// Child processes: posix_spawn with standard output and standard error in one pipe.
+// Child processes: a tool run with its standard output and standard error in one pipe.
 #pragma once
 
-#include "platform/platform.hpp"
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
 
-class SpawnToolRunner : public ToolRunner {
+// Limits of one run of a tool.
+struct ToolLimits {
+  // Without a byte of output for this long, the tool and everything it started are stopped and
+  // ToolSilentError is thrown.
+  std::chrono::milliseconds silence_limit;
+  // After this many bytes of output the tool (and all it started) is stopped and the run returns
+  // its status; what came after is never read.
+  std::size_t output_limit = std::numeric_limits<std::size_t>::max();
+};
+
+// The tool printed nothing for longer than its silence limit and was stopped.
+class ToolSilentError : public std::runtime_error {
  public:
-  SpawnToolRunner();
-  int run(const std::vector<std::string>& argv,
-          const std::function<void(std::string_view chunk)>& on_output,
-          const ToolLimits& limits) override;
+  using std::runtime_error::runtime_error;
+};
+
+class ToolRunner {
+ public:
+  virtual ~ToolRunner() = default;
+  // Runs argv (argv[0] is the program's path) with standard output and standard error in one
+  // pipe, hands every chunk to on_output as it is read and returns the exit status once the
+  // output has ended; death by a signal gives the negative signal number. Throws
+  // std::runtime_error when the program cannot be started or its output cannot be read, and
+  // ToolSilentError when it outlives limits.silence_limit without output.
+  virtual int run(const std::vector<std::string>& argv,
+                  const std::function<void(std::string_view chunk)>& on_output,
+                  const ToolLimits& limits) = 0;
 };

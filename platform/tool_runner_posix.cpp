@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "platform/tool_runner.hpp"
+#include "platform/system_platform.hpp"
 #include "platform/unique_fd.hpp"
 
 extern char** environ;
@@ -134,15 +134,11 @@ void read_until_end(int fd, const std::function<void(std::string_view chunk)>& o
 
 }  // namespace
 
-SpawnToolRunner::SpawnToolRunner() {
-  // A flash must go on when the window that shows the tool's output is closed: with SIGPIPE
-  // ignored, which the tool inherits, its writes to the orphaned pipe fail instead of killing it.
-  ::signal(SIGPIPE, SIG_IGN);
-}
+void ignore_broken_pipes() { ::signal(SIGPIPE, SIG_IGN); }
 
-int SpawnToolRunner::run(const std::vector<std::string>& argv,
-                         const std::function<void(std::string_view chunk)>& on_output,
-                         const ToolLimits& /*limits*/) {
+int SystemToolRunner::run(const std::vector<std::string>& argv,
+                          const std::function<void(std::string_view chunk)>& on_output,
+                          const ToolLimits& /*limits*/) {
   if (argv.empty()) throw std::runtime_error("Kein Programm zum Starten angegeben");
   Pipe pipe = make_pipe();
   Child child(spawn(argv, pipe.write_end.get()));

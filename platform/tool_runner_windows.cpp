@@ -8,9 +8,9 @@
 #include <string>
 
 #include "platform/command_line.hpp"
+#include "platform/system_platform.hpp"
 #include "platform/unique_handle.hpp"
 #include "platform/win32_text.hpp"
-#include "platform/windows_backends.hpp"
 
 namespace {
 
@@ -122,7 +122,8 @@ UniqueHandle start_in_job(const std::vector<std::string>& argv, HANDLE output, H
 // waited for, since the system writes into its buffer until then.
 class PipeReader {
  public:
-  explicit PipeReader(HANDLE pipe) : pipe_(pipe), event_(::CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
+  explicit PipeReader(HANDLE pipe)
+      : pipe_(pipe), event_(::CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
     if (!event_.valid()) throw_last_error("Ausgabe des Programms lässt sich nicht lesen");
     buffer_.resize(kChunkSize);
   }
@@ -182,15 +183,16 @@ enum class OutputEnd { closed, limit_reached, outlived_tool };
 // Hands the output on until it ends, the limit is reached or the pipe outlives the tool by more
 // than a moment; throws ToolSilentError when the output pauses too long.
 OutputEnd read_output(PipeReader& reader, HANDLE process, const std::string& tool,
-                 const std::function<void(std::string_view chunk)>& on_output,
-                 const ToolLimits& limits) {
+                      const std::function<void(std::string_view chunk)>& on_output,
+                      const ToolLimits& limits) {
   std::size_t left = limits.output_limit;
   Clock::time_point silent_at = Clock::now() + limits.silence_limit;
   std::optional<Clock::time_point> linger_until;
   for (;;) {
     if (left == 0) return OutputEnd::limit_reached;
     if (!reader.start()) return OutputEnd::closed;
-    const Clock::time_point deadline = linger_until ? std::min(silent_at, *linger_until) : silent_at;
+    const Clock::time_point deadline =
+        linger_until ? std::min(silent_at, *linger_until) : silent_at;
     const HANDLE handles[] = {reader.event(), process};
     const DWORD woken =
         ::WaitForMultipleObjects(linger_until ? 1 : 2, handles, FALSE, wait_milliseconds(deadline));
@@ -228,6 +230,9 @@ int exit_code(HANDLE process, const std::string& tool) {
 }
 
 }  // namespace
+
+// Windows has no such signal: a write to a pipe without a reader fails with an error.
+void ignore_broken_pipes() {}
 
 int SystemToolRunner::run(const std::vector<std::string>& argv,
                           const std::function<void(std::string_view chunk)>& on_output,

@@ -46,7 +46,7 @@ Seconds flash_straight(std::vector<std::string> argv) {
   for (std::string& arg : argv) {
     if (arg.starts_with("--port=")) arg = "--port=" + port;
   }
-  SpawnToolRunner runner;
+  SystemToolRunner runner;
   const auto start = Clock::now();
   const int status = runner.run(
       argv, [](std::string_view) {}, ToolLimits{std::chrono::seconds(60)});

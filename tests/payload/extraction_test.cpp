@@ -13,6 +13,7 @@
 
 #include "payload/base64.hpp"
 #include "platform/files.hpp"
+#include "platform/temp_directory.hpp"
 #include "tests/support/files.hpp"
 #include "tests/support/temp_dir.hpp"
 

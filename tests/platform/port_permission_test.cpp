@@ -12,7 +12,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/serial_ports.hpp"
+#include "platform/port_texts_posix.hpp"
+#include "platform/system_platform.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace {
@@ -57,9 +58,9 @@ class DeviceFiles : public testing::Test {
 };
 
 TEST_F(DeviceFiles, NoProblemForAnOpenableOrAMissingDevice) {
-  EXPECT_EQ(PosixPortAccess().permission_problem(device_with_mode("offen", 0666).string()),
+  EXPECT_EQ(SystemPortAccess().permission_problem(device_with_mode("offen", 0666).string()),
             std::nullopt);
-  EXPECT_EQ(PosixPortAccess().permission_problem((dir_ / "fehlt").string()), std::nullopt);
+  EXPECT_EQ(SystemPortAccess().permission_problem((dir_ / "fehlt").string()), std::nullopt);
 }
 
 // Run check in a child process as an ordinary user: root may open anything, so as root the child
@@ -80,9 +81,9 @@ TEST_F(DeviceFiles, DeniedDeviceGivesTheHintBeforeAndAtTheOpen) {
   const std::string device = device_with_mode("gesperrt", 0).string();
   const std::string hint = port_permission_hint(device);
   const int result = as_ordinary_user([&] {
-    const bool found_before = PosixPortAccess().permission_problem(device) == hint;
+    const bool found_before = SystemPortAccess().permission_problem(device) == hint;
     try {
-      TermiosResetSignal().touch(device, 1200, 1s);
+      SystemResetSignal().touch(device, 1200, 1s);
       return false;
     } catch (const std::runtime_error& error) {
       return found_before && std::string(error.what()).ends_with(hint);

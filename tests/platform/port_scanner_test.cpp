@@ -4,7 +4,8 @@
 #include <set>
 #include <string>
 
-#include "platform/serial_ports.hpp"
+#include "platform/port_texts_posix.hpp"
+#include "platform/system_platform.hpp"
 
 namespace {
 

@@ -6,7 +6,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/serial_ports.hpp"
+#include "platform/port_texts_posix.hpp"
+#include "platform/system_platform.hpp"
 
 namespace {
 
@@ -41,7 +42,7 @@ TEST_F(PseudoTerminal, TouchSetsBaudRateReadTimeoutAndHangupOnCloseAndNothingEls
   ASSERT_EQ(before.c_cflag & HUPCL, 0u);
 
   // Its refusal to drop DTR (it has no modem lines) is no failure.
-  TermiosResetSignal().touch(slave_path_, 1200, 1s);
+  SystemResetSignal().touch(slave_path_, 1200, 1s);
 
   const termios after = settings();
   EXPECT_EQ(cfgetospeed(&after), B1200);
@@ -69,7 +70,7 @@ TEST_F(PseudoTerminal, TouchFailuresSayWhatWentWrongInGerman) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.device);
     try {
-      TermiosResetSignal().touch(c.device, c.baud, 1s);
+      SystemResetSignal().touch(c.device, c.baud, 1s);
       ADD_FAILURE() << "no exception";
     } catch (const std::runtime_error& error) {
       EXPECT_NE(std::string(error.what()).find(c.expected), std::string::npos) << error.what();

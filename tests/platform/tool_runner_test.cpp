@@ -1,5 +1,3 @@
-#include "platform/tool_runner.hpp"
-
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -12,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/system_platform.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace {
@@ -44,7 +43,7 @@ std::vector<std::string> fake_tool(std::vector<std::string> actions) {
 }
 
 Outcome run_fake_tool(const std::vector<std::string>& actions) {
-  SpawnToolRunner runner;
+  SystemToolRunner runner;
   Outcome outcome;
   outcome.status = runner.run(
       fake_tool(actions), [&](std::string_view chunk) { outcome.output += chunk; }, kLimits);
@@ -89,7 +88,7 @@ TEST(ToolRunner, StandardErrorAndOutputShareOnePipe) {
 TEST(ToolRunner, HandsEachChunkOnAsItArrives) {
   const TempDir dir;
   const fs::path seen = dir.path() / "seen";
-  SpawnToolRunner runner;
+  SystemToolRunner runner;
   std::string output;
   const int status = runner.run(
       fake_tool({"out", hex("erst"), "await", seen.string(), "out", hex("dann")}),
@@ -124,7 +123,7 @@ TEST(ToolRunner, ProgramThatCannotBeStartedThrowsWithItsPath) {
   const fs::path not_executable = dir.path() / "bossac";
   std::ofstream{not_executable} << "kein Programm";
   const std::string cases[] = {(dir.path() / "fehlt").string(), not_executable.string()};
-  SpawnToolRunner runner;
+  SystemToolRunner runner;
   for (const std::string& path : cases) {
     SCOPED_TRACE(path);
     try {
@@ -155,6 +154,7 @@ std::uint64_t signal_set(const std::string& status, const std::string& field) {
 }
 
 TEST(ToolRunner, ChildStartsWithNoBlockedSignalsAndIgnoresSigpipe) {
+  ignore_broken_pipes();  // as the program does at its start
   sigset_t blocked, previous;
   sigemptyset(&blocked);
   sigaddset(&blocked, SIGUSR1);
@@ -171,9 +171,10 @@ TEST(ToolRunner, ChildStartsWithNoBlockedSignalsAndIgnoresSigpipe) {
 // The reader gives up at the first piece, as when the window goes away; the tool then writes
 // far more than the pipe holds and must still reach its end.
 TEST(ToolRunner, ToolOutlivesAReaderThatGaveUp) {
+  ignore_broken_pipes();  // as the program does at its start
   const TempDir dir;
   const fs::path finished = dir.path() / "finished";
-  SpawnToolRunner runner;
+  SystemToolRunner runner;
   const auto give_up = [](std::string_view) { throw std::logic_error("reader gone"); };
   EXPECT_THROW(
       runner.run(fake_tool({"out", hex("x"), "line", "4194304", "touch", finished.string()}),

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/serial_ports.hpp"
+#include "platform/system_platform.hpp"
 #include "sim/atomic_file.hpp"
 #include "sim/firmware_image.hpp"
 #include "sim/simulator.hpp"
@@ -43,7 +43,7 @@ std::vector<std::uint8_t> slice(const std::vector<std::uint8_t>& bytes, std::siz
 std::string loader_of(WatchSimProcess& watch) {
   const std::string app = watch.wait_for("APP");
   watch.wait_for("READY");
-  TermiosResetSignal().touch(app, 1200, std::chrono::seconds(1));
+  SystemResetSignal().touch(app, 1200, std::chrono::seconds(1));
   return watch.wait_for("LOADER");
 }
 

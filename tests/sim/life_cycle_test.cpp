@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/serial_ports.hpp"
+#include "platform/system_platform.hpp"
 #include "platform/unique_fd.hpp"
 #include "sim/simulator.hpp"
 #include "tests/support/watch_sim_process.hpp"
@@ -48,7 +48,7 @@ TEST(WatchSimLifeCycle, OnlyATouchThatDropsDtrBringsUpTheLoaderInPlaceOfTheAppli
   EXPECT_EQ(watch.next_event(), "NO-HANGUP");
   EXPECT_EQ(watch.ports(), port_line(app, sim::kApplicationDescription));
 
-  TermiosResetSignal().touch(app, 1200, std::chrono::seconds(1));
+  SystemResetSignal().touch(app, 1200, std::chrono::seconds(1));
   EXPECT_EQ(watch.next_event(), "TOUCH");
   EXPECT_EQ(watch.next_event(), "GONE " + app);
   EXPECT_FALSE(fs::exists(fs::symlink_status(app)));

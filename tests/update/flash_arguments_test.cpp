@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/tool_runner.hpp"
+#include "platform/system_platform.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace {
@@ -68,7 +68,7 @@ class InstalledBossac : public ::testing::Test {
 
   std::string run(const Argv& argv) {
     std::string output;
-    SpawnToolRunner().run(
+    SystemToolRunner().run(
         argv, [&](std::string_view chunk) { output.append(chunk); },
         ToolLimits{std::chrono::seconds(60)});
     return output;

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "app/app.hpp"
-#include "platform/tool_runner.hpp"
+#include "platform/system_platform.hpp"
 #include "tests/support/fake_platform.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/thread_count.hpp"
@@ -114,7 +114,7 @@ class UpdateFixture : public ::testing::Test {
   FakeClock clock;
   FakeToolRunner fake_tool{clock};
   FakeModemManagerCheck modem_manager;
-  SpawnToolRunner spawn_tool;
+  SystemToolRunner spawn_tool;
   test_support::RecordingDialogs dialogs;
   std::unique_ptr<KV510FlasherGUI> app;
 

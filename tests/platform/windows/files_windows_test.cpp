@@ -10,6 +10,8 @@
 #include "payload/base64.hpp"
 #include "payload/extraction.hpp"
 #include "platform/files.hpp"
+#include "platform/program_directory.hpp"
+#include "platform/temp_directory.hpp"
 #include "platform/unique_handle.hpp"
 #include "tests/platform/windows/temp_dir.hpp"
 
@@ -60,7 +62,8 @@ TEST(WindowsFiles, TargetInUseStaysAsItIsAndNothingIsLeftBeside) {
     replace_file(target, bytes("neu"), true);
     ADD_FAILURE() << "no exception";
   } catch (const std::runtime_error& error) {
-    EXPECT_TRUE(std::string(error.what()).starts_with("kann " + target.string() + " nicht ersetzen: "))
+    EXPECT_TRUE(
+        std::string(error.what()).starts_with("kann " + target.string() + " nicht ersetzen: "))
         << error.what();
   }
   EXPECT_EQ(read_file(target), "alt");
@@ -141,9 +144,9 @@ TEST(WindowsDirectories, PrivateDirectoryRefusesALinkInItsPlace) {
   const TempDir elsewhere;
   const fs::path link = link_dir.path() / "zarnu-updater";
   // Wine reports success but makes no link.
-  if (!::CreateSymbolicLinkW(link.c_str(), elsewhere.path().c_str(),
-                             SYMBOLIC_LINK_FLAG_DIRECTORY |
-                                 SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) ||
+  if (!::CreateSymbolicLinkW(
+          link.c_str(), elsewhere.path().c_str(),
+          SYMBOLIC_LINK_FLAG_DIRECTORY | SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE) ||
       ::GetFileAttributesW(link.c_str()) == INVALID_FILE_ATTRIBUTES) {
     GTEST_SKIP() << "no directory links here";
   }

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.hpp"
+#include "platform/program_directory.hpp"
+#include "platform/system_platform.hpp"
 #include "platform/unique_handle.hpp"
-#include "platform/windows_backends.hpp"
 #include "tests/platform/command_line_cases.hpp"
 #include "tests/platform/windows/temp_dir.hpp"
 
@@ -42,7 +42,8 @@ std::vector<std::string> fake_tool(std::vector<std::string> actions) {
   return actions;
 }
 
-Outcome run_fake_tool(const std::vector<std::string>& actions, const ToolLimits& limits = kPatient) {
+Outcome run_fake_tool(const std::vector<std::string>& actions,
+                      const ToolLimits& limits = kPatient) {
   SystemToolRunner runner;
   Outcome outcome;
   outcome.status = runner.run(
@@ -138,7 +139,8 @@ TEST(WindowsToolRunner, ProgramThatCannotBeStartedThrowsWithItsPath) {
   for (const std::string& path : cases) {
     SCOPED_TRACE(path);
     try {
-      runner.run({path, "-i"}, [](std::string_view) {}, kPatient);
+      runner.run(
+          {path, "-i"}, [](std::string_view) {}, kPatient);
       ADD_FAILURE() << "no exception";
     } catch (const std::runtime_error& error) {
       EXPECT_TRUE(std::string(error.what()).starts_with(path + " lässt sich nicht starten: "))
@@ -151,7 +153,8 @@ TEST(WindowsToolRunner, ProgramThatCannotBeStartedThrowsWithItsPath) {
 // the working directory is never run instead.
 TEST(WindowsToolRunner, RunsOnlyTheProgramAtTheGivenPath) {
   SystemToolRunner runner;
-  EXPECT_THROW(runner.run({"cmd.exe", "/c", "echo", "x"}, [](std::string_view) {}, kPatient),
+  EXPECT_THROW(runner.run(
+                   {"cmd.exe", "/c", "echo", "x"}, [](std::string_view) {}, kPatient),
                std::runtime_error);
 }
 

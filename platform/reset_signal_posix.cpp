@@ -1,29 +1,21 @@
 #include <fcntl.h>
-#include <libserialport.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <memory>
+#include <optional>
 #include <stdexcept>
 #include <system_error>
 
-#include "platform/serial_ports.hpp"
+#include "platform/port_texts_posix.hpp"
+#include "platform/system_platform.hpp"
 #include "platform/unique_fd.hpp"
 
 namespace {
 
 std::string errno_text(int error) { return std::generic_category().message(error); }
-
-std::string serialport_error_text(sp_return code) {
-  if (code != SP_ERR_FAIL) return "libserialport-Fehler " + std::to_string(code);
-  char* message = sp_last_error_message();
-  std::string text = message ? message : "";
-  sp_free_error_message(message);
-  return text;
-}
 
 std::optional<speed_t> termios_speed(int baud) {
   static constexpr std::pair<int, speed_t> kSpeeds[] = {
@@ -59,32 +51,9 @@ void drop_dtr(int fd, const std::string& device) {
 
 }  // namespace
 
-std::vector<PortInfo> SystemPortScanner::list_ports() {
-  sp_port** list = nullptr;
-  const sp_return result = sp_list_ports(&list);
-  if (result != SP_OK) {
-    throw std::runtime_error("Serielle Ports lassen sich nicht auflisten: " +
-                             serialport_error_text(result));
-  }
-  const std::unique_ptr<sp_port*, decltype(&sp_free_port_list)> owner(list, sp_free_port_list);
-  std::vector<PortInfo> ports;
-  for (sp_port** port = list; *port != nullptr; ++port) {
-    ports.push_back(
-        {sp_get_port_name(*port),
-         choose_port_description(sp_get_port_transport(*port) == SP_TRANSPORT_USB,
-                                 sp_get_port_usb_product(*port), sp_get_port_description(*port))});
-  }
-  return ports;
-}
-
-std::string choose_port_description(bool is_usb, const char* usb_product, const char* description) {
-  if (is_usb && usb_product != nullptr && *usb_product != '\0') return usb_product;
-  return description != nullptr ? description : "";
-}
-
 // Opened and closed through termios rather than libserialport, which cannot open a pseudo-terminal.
-void TermiosResetSignal::touch(const std::string& device, int baud,
-                               std::chrono::milliseconds read_timeout) {
+void SystemResetSignal::touch(const std::string& device, int baud,
+                              std::chrono::milliseconds read_timeout) {
   const std::optional<speed_t> speed = termios_speed(baud);
   if (!speed)
     throw std::runtime_error("Baudrate " + std::to_string(baud) + " wird nicht unterstützt");
@@ -111,21 +80,8 @@ void TermiosResetSignal::touch(const std::string& device, int baud,
   }
 }
 
-std::string port_permission_hint(const std::string& device) {
-  return "Keine Berechtigung für " + device +
-         ": Der Benutzer muss Mitglied der Gruppe \"dialout\" sein (z. B. mit \"sudo usermod -a -G "
-         "dialout $USER\") und sich danach einmal ab- und wieder anmelden.";
-}
-
 std::string port_open_failure_text(const std::string& device, int error) {
   std::string text = device + " lässt sich nicht öffnen: " + errno_text(error);
   if (error == EACCES) text.append("\n").append(port_permission_hint(device));
   return text;
-}
-
-std::optional<std::string> PosixPortAccess::permission_problem(const std::string& device) {
-  if (::access(device.c_str(), R_OK | W_OK) != 0 && errno == EACCES) {
-    return port_permission_hint(device);
-  }
-  return std::nullopt;
 }

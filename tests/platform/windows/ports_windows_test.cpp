@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/windows_backends.hpp"
+#include "platform/system_platform.hpp"
 
 namespace {
 

@@ -1,4 +1,5 @@
-// clang-format off: initguid.h must come first so that the keys and class ids are defined here.
+// initguid.h must come first so that the keys and class ids are defined here.
+// clang-format off
 #include <windows.h>
 #include <initguid.h>
 #include <devguid.h>
@@ -9,21 +10,12 @@
 #include <memory>
 #include <stdexcept>
 
-#include "platform/unique_handle.hpp"
+#include "platform/system_platform.hpp"
 #include "platform/win32_text.hpp"
-#include "platform/windows_backends.hpp"
 
 namespace {
 
 using DeviceList = std::unique_ptr<void, decltype(&::SetupDiDestroyDeviceInfoList)>;
-
-[[noreturn]] void throw_port_failure(const std::string& device, const char* what) {
-  const DWORD error = ::GetLastError();
-  std::string text = device + " " + what + ": " + win32_error_text(error);
-  // Windows gives every user the ports; a denied open means another program holds the port.
-  if (error == ERROR_ACCESS_DENIED) text += "\nDer Port wird wohl von einem anderen Programm benutzt.";
-  throw std::runtime_error(text);
-}
 
 // A text property of the device, without its terminating NULs; empty when the device has none.
 std::wstring registry_text(HDEVINFO list, SP_DEVINFO_DATA& device, DWORD property) {
@@ -75,8 +67,9 @@ std::wstring port_name(HDEVINFO list, SP_DEVINFO_DATA& device) {
 }  // namespace
 
 std::vector<PortInfo> SystemPortScanner::list_ports() {
-  const DeviceList list(::SetupDiGetClassDevsW(&GUID_DEVCLASS_PORTS, nullptr, nullptr, DIGCF_PRESENT),
-                        ::SetupDiDestroyDeviceInfoList);
+  const DeviceList list(
+      ::SetupDiGetClassDevsW(&GUID_DEVCLASS_PORTS, nullptr, nullptr, DIGCF_PRESENT),
+      ::SetupDiDestroyDeviceInfoList);
   if (list.get() == INVALID_HANDLE_VALUE) {
     throw std::runtime_error("Serielle Ports lassen sich nicht auflisten: " +
                              win32_error_text(::GetLastError()));
@@ -93,39 +86,4 @@ std::vector<PortInfo> SystemPortScanner::list_ports() {
                              to_utf8(bus_reported_description(list.get(), device))});
   }
   return ports;
-}
-
-// The watch restarts into its loader when DTR falls while its port stands at 1200 baud. DTR is
-// raised with the new rate and dropped on its own afterwards, so the fall comes at 1200 baud
-// whatever order the driver sends the two requests in.
-void SystemResetSignal::touch(const std::string& device, int baud,
-                              std::chrono::milliseconds read_timeout) {
-  const std::wstring path = L"\\\\.\\" + to_utf16(device);
-  UniqueHandle port(::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                        OPEN_EXISTING, 0, nullptr));
-  if (!port.valid()) throw_port_failure(device, "lässt sich nicht öffnen");
-
-  DCB settings{};
-  settings.DCBlength = sizeof(settings);
-  if (!::GetCommState(port.get(), &settings)) throw_port_failure(device, "lässt sich nicht einstellen");
-  settings.BaudRate = static_cast<DWORD>(baud);
-  settings.fDtrControl = DTR_CONTROL_ENABLE;
-  if (!::SetCommState(port.get(), &settings)) throw_port_failure(device, "lässt sich nicht einstellen");
-
-  COMMTIMEOUTS timeouts{};
-  timeouts.ReadTotalTimeoutConstant = static_cast<DWORD>(read_timeout.count());
-  if (!::SetCommTimeouts(port.get(), &timeouts)) {
-    throw_port_failure(device, "lässt sich nicht einstellen");
-  }
-
-  settings.fDtrControl = DTR_CONTROL_DISABLE;
-  if (!::SetCommState(port.get(), &settings)) throw_port_failure(device, "lässt sich nicht einstellen");
-  if (!::CloseHandle(port.release())) {
-    throw_port_failure(device, "lässt sich nicht schließen");
-  }
-}
-
-// Windows has no group that grants the ports: every user may open them.
-std::optional<std::string> SystemPortAccess::permission_problem(const std::string& /*device*/) {
-  return std::nullopt;
 }

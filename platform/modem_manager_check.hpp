@@ -1,0 +1,14 @@
+// Whether ModemManager may be probing the watch's ports, for a hint when the loader did not answer.
+#pragma once
+
+// ModemManager probes every new serial port with AT commands for seconds, which breaks the
+// loader's first exchange; our udev rule, installed under this name by the Linux package, tells
+// it to leave the watch's ports alone.
+inline constexpr char kPortRuleName[] = "70-zarnu-updater.rules";
+
+class ModemManagerCheck {
+ public:
+  virtual ~ModemManagerCheck() = default;
+  virtual bool modem_manager_running() = 0;
+  virtual bool port_rule_installed() = 0;
+};

@@ -1,0 +1,6 @@
+#include "platform/system_platform.hpp"
+
+// Windows has no group that grants the ports: every user may open them.
+std::optional<std::string> SystemPortAccess::permission_problem(const std::string& /*device*/) {
+  return std::nullopt;
+}

@@ -1,0 +1,42 @@
+#include <libserialport.h>
+
+#include <memory>
+#include <stdexcept>
+
+#include "platform/port_texts_posix.hpp"
+#include "platform/system_platform.hpp"
+
+namespace {
+
+std::string serialport_error_text(sp_return code) {
+  if (code != SP_ERR_FAIL) return "libserialport-Fehler " + std::to_string(code);
+  char* message = sp_last_error_message();
+  std::string text = message ? message : "";
+  sp_free_error_message(message);
+  return text;
+}
+
+}  // namespace
+
+std::vector<PortInfo> SystemPortScanner::list_ports() {
+  sp_port** list = nullptr;
+  const sp_return result = sp_list_ports(&list);
+  if (result != SP_OK) {
+    throw std::runtime_error("Serielle Ports lassen sich nicht auflisten: " +
+                             serialport_error_text(result));
+  }
+  const std::unique_ptr<sp_port*, decltype(&sp_free_port_list)> owner(list, sp_free_port_list);
+  std::vector<PortInfo> ports;
+  for (sp_port** port = list; *port != nullptr; ++port) {
+    ports.push_back(
+        {sp_get_port_name(*port),
+         choose_port_description(sp_get_port_transport(*port) == SP_TRANSPORT_USB,
+                                 sp_get_port_usb_product(*port), sp_get_port_description(*port))});
+  }
+  return ports;
+}
+
+std::string choose_port_description(bool is_usb, const char* usb_product, const char* description) {
+  if (is_usb && usb_product != nullptr && *usb_product != '\0') return usb_product;
+  return description != nullptr ? description : "";
+}

@@ -1,0 +1,5 @@
+#include "platform/program_directory.hpp"
+
+std::filesystem::path program_directory() {
+  return std::filesystem::read_symlink("/proc/self/exe").parent_path();
+}
