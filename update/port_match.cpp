@@ -13,6 +13,11 @@ std::string lower_case(std::string_view text) {
   return lower;
 }
 
+bool port_matches(const PortInfo& port, const std::vector<std::string_view>& words) {
+  return description_matches(port.description, words) ||
+         description_matches(port.bus_description, words);
+}
+
 }  // namespace
 
 bool description_matches(std::string_view description, const std::vector<std::string_view>& words) {
@@ -23,7 +28,7 @@ bool description_matches(std::string_view description, const std::vector<std::st
 
 std::optional<std::string> find_watch_port(const std::vector<PortInfo>& ports) {
   for (const PortInfo& port : ports) {
-    if (description_matches(port.description, {"arduino", "zero"})) return port.device;
+    if (port_matches(port, {"arduino", "zero"})) return port.device;
   }
   return std::nullopt;
 }
@@ -35,7 +40,7 @@ std::optional<std::string> find_loader_port(const std::vector<PortInfo>& ports,
                        [&](const PortInfo& before) { return before.device == port.device; });
   };
   for (const PortInfo& port : ports) {
-    if (!was_present(port) && description_matches(port.description, {"arduino", "bossa"})) {
+    if (!was_present(port) && port_matches(port, {"arduino", "bossa"})) {
       return port.device;
     }
   }

@@ -11,11 +11,13 @@
 // True when the description, in lower case, contains any of the words.
 bool description_matches(std::string_view description, const std::vector<std::string_view>& words);
 
-// Device name of the first port whose description names "arduino" or "zero".
+// A port's texts are its description and its bus-reported description; either may name it.
+
+// Device name of the first port whose texts name "arduino" or "zero".
 std::optional<std::string> find_watch_port(const std::vector<PortInfo>& ports);
 
-// Device name of the first port whose description names "arduino" or "bossa" and that was not
-// present before the reset: another board of the kind may be plugged in beside the watch, and the
+// Device name of the first port whose texts name "arduino" or "bossa" and that was not present
+// before the reset: another board of the kind may be plugged in beside the watch, and the
 // watch's own port may come back under the same name.
 std::optional<std::string> find_loader_port(const std::vector<PortInfo>& ports,
                                             const std::vector<PortInfo>& present_before);

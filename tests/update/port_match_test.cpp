@@ -24,6 +24,13 @@ TEST(PortMatch, FindsTheWatchByItsDescription) {
       {"zero in any case", {{"/dev/ttyACM3", "QV7 ZeRo Serial"}}, "/dev/ttyACM3"},
       {"arduino in any case", {{"COM4", "ARDUINO Serial"}}, "COM4"},
       {"loader words do not name the watch", {{"/dev/ttyACM0", "BOSSA loader"}}, std::nullopt},
+      {"named only by its bus",
+       {{"COM3", "Kommunikationsanschluss (COM3)"},
+        {"COM5", "USB Serial Device (COM5)", "Arduino Zero"}},
+       "COM5"},
+      {"a bus description without the words",
+       {{"COM5", "Serielles USB-Gerät (COM5)", "QV7 Charger"}},
+       std::nullopt},
       {"no port at all", {}, std::nullopt},
   };
   for (const WatchCase& c : cases) EXPECT_EQ(find_watch_port(c.ports), c.watch) << c.name;
@@ -47,6 +54,9 @@ TEST(PortMatch, FindsTheLoaderOnlyAmongNewPorts) {
        "/dev/ttyACM1"},
       {"a new port named arduino", {{"/dev/ttyACM2", "arduino bootloader"}}, "/dev/ttyACM2"},
       {"zero alone does not name the loader", {{"/dev/ttyACM1", "Zero"}}, std::nullopt},
+      {"a new port named bossa by its bus",
+       {{"COM6", "Serielles USB-Gerät (COM6)", "Bossa Program Port"}},
+       "COM6"},
       {"first of two", {{"/dev/ttyACM2", "BOSSA"}, {"/dev/ttyACM1", "BOSSA"}}, "/dev/ttyACM2"},
       {"a second board present before and after the reset",
        {{"/dev/ttyS0", "ttyS0"}, {other_board, "Arduino Zero"}},
