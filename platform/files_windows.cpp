@@ -163,3 +163,24 @@ bool read_regular_file(int fd, std::uint64_t size,
   const HANDLE handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
   return handle != INVALID_HANDLE_VALUE && read_regular(handle, size, sink);
 }
+
+std::optional<std::string> read_regular_file_start(const fs::path& file, std::size_t count) {
+  const UniqueHandle handle(::CreateFileW(file.c_str(), GENERIC_READ,
+                                          FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
+                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  std::uint64_t size = 0;
+  if (!handle.valid() || !is_regular(handle.get(), size)) return std::nullopt;
+  std::string bytes(count, '\0');
+  std::size_t have = 0;
+  while (have < count) {
+    DWORD got = 0;
+    if (!::ReadFile(handle.get(), bytes.data() + have, static_cast<DWORD>(count - have), &got,
+                    nullptr)) {
+      return std::nullopt;
+    }
+    if (got == 0) break;
+    have += got;
+  }
+  bytes.resize(have);
+  return bytes;
+}

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "app/app.hpp"
+#include "platform/files.hpp"
 #include "platform/program_directory.hpp"
 #include "ui/lanczos.hpp"
 #include "ui/png_header.hpp"
