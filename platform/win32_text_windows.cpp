@@ -1,7 +1,7 @@
-#include "platform/win32_text.hpp"
-
 #include <limits>
 #include <stdexcept>
+
+#include "platform/win32_text.hpp"
 
 namespace {
 

@@ -23,8 +23,8 @@ void write_all(HANDLE handle, const std::string& bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
     DWORD written = 0;
-    if (!::WriteFile(handle, bytes.data() + done, static_cast<DWORD>(bytes.size() - done),
-                     &written, nullptr)) {
+    if (!::WriteFile(handle, bytes.data() + done, static_cast<DWORD>(bytes.size() - done), &written,
+                     nullptr)) {
       return;  // a reader that is gone is no reason to stop
     }
     done += written;
@@ -32,7 +32,6 @@ void write_all(HANDLE handle, const std::string& bytes) {
 }
 
 void out(const std::string& bytes) { write_all(::GetStdHandle(STD_OUTPUT_HANDLE), bytes); }
-
 
 std::string from_hex(const std::wstring& hex) {
   std::string bytes;
@@ -43,10 +42,10 @@ std::string from_hex(const std::wstring& hex) {
 }
 
 std::string utf8_hex(const std::wstring& text) {
-  std::string bytes(static_cast<std::size_t>(::WideCharToMultiByte(
-                        CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                        nullptr, nullptr)),
-                    '\0');
+  std::string bytes(
+      static_cast<std::size_t>(::WideCharToMultiByte(
+          CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr)),
+      '\0');
   ::WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), bytes.data(),
                         static_cast<int>(bytes.size()), nullptr, nullptr);
   std::string hex;
@@ -70,8 +69,8 @@ void spawn(int first, int argc, wchar_t** argv) {
   startup.hStdOutput = ::GetStdHandle(STD_OUTPUT_HANDLE);
   startup.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
   PROCESS_INFORMATION started{};
-  if (!::CreateProcessW(module, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                        &startup, &started)) {
+  if (!::CreateProcessW(module, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
+                        &started)) {
     ::ExitProcess(70);
   }
   out(std::to_string(started.dwProcessId) + "\n");
@@ -107,11 +106,12 @@ int wmain(int argc, wchar_t** argv) {
     if (action == L"out") out(from_hex(value));
     if (action == L"err") write_all(::GetStdHandle(STD_ERROR_HANDLE), from_hex(value));
     if (action == L"line") out(std::string(std::stoul(value), 'x'));
-    if (action == L"sleep") std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(value)));
+    if (action == L"sleep")
+      std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(value)));
     if (action == L"handle") try_handle(value);
     if (action == L"touch") {
-      ::CloseHandle(::CreateFileW(value.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0,
-                                  nullptr));
+      ::CloseHandle(
+          ::CreateFileW(value.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
     }
     if (action == L"exit") ::ExitProcess(static_cast<UINT>(std::stoul(value)));
   }
