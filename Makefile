@@ -1,6 +1,7 @@
 # Thin wrapper around CMake; see README.md.
 BUILD_DIR ?= build
 TSAN_DIR ?= build-tsan
+WINDOWS_DIR ?= build-windows
 JOBS ?= $(shell nproc)
 # The cross-built libraries and tools of the Windows build (scripts/windows-toolchain.sh).
 WINDOWS_TOOLCHAIN ?= $(HOME)/.cache/zarnu-updater/windows-toolchain
@@ -13,7 +14,7 @@ CMAKE_OPTIONS = $(call cmake_option,FIRMWARE_BIN) $(call cmake_option,FIRMWARE_N
 # Tests that touch Tk need an X display; without one they run under a private Xvfb.
 with_display = $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1280x1024x24")
 
-.PHONY: all setup configure build test test-tsan demo windows-toolchain package check-package format clean
+.PHONY: all setup configure build test test-tsan demo windows windows-toolchain package check-package format clean
 
 all: build
 
@@ -50,8 +51,17 @@ check-package: package
 windows-toolchain:
 	@bash scripts/windows-toolchain.sh $(WINDOWS_TOOLCHAIN)
 
+# The Windows program, cross-built; it borrows the build tools of the Linux build in BUILD_DIR.
+windows: setup windows-toolchain
+	cmake -S . -B $(BUILD_DIR) -G Ninja
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target host_tools
+	cmake -S . -B $(WINDOWS_DIR) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+	  -DWINDOWS_TOOLCHAIN_PREFIX=$(WINDOWS_TOOLCHAIN)/prefix -DHOST_BUILD_DIR=$(abspath $(BUILD_DIR)) \
+	  -DBUILD_TESTING=OFF $(CMAKE_OPTIONS)
+	cmake --build $(WINDOWS_DIR) -j $(JOBS)
+
 format:
 	git ls-files '*.cpp' '*.hpp' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD_DIR) $(TSAN_DIR)
+	rm -rf $(BUILD_DIR) $(TSAN_DIR) $(WINDOWS_DIR)

@@ -7,13 +7,14 @@
 
 #include "ui/step_images.hpp"
 #include "ui/tk.hpp"
+#include "win/script_library.hpp"
 
 Tcl_Interp* create_main_window(const char* argv0) {
   Tcl_FindExecutable(argv0);
   Tcl_Interp* interp = Tcl_CreateInterp();
   // Tk names the application, and the window's class, after argv0.
   Tcl_SetVar2(interp, "argv0", nullptr, argv0, TCL_GLOBAL_ONLY);
-  if (Tcl_Init(interp) != TCL_OK || Tk_Init(interp) != TCL_OK) {
+  if (!prepare_script_library(interp) || Tcl_Init(interp) != TCL_OK || Tk_Init(interp) != TCL_OK) {
     std::fprintf(stderr, "Tk kann nicht gestartet werden: %s\n", Tcl_GetStringResult(interp));
     return nullptr;
   }

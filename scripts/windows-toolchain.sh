@@ -95,11 +95,13 @@ build_tcl() {
 }
 
 build_tk() {
-  local recipe="tk 8.6 static 1"
+  local recipe="tk 8.6 static 2 $(sha256sum "$root/scripts/patches/tk-win-font-supplementary.patch")"
   needs tk "$recipe" || return 0
   echo "== Tk"
   local tk
   tk=$(unpack tk8.6)
+  # Tk finds no font for characters above U+FFFF on Windows and draws them as boxes.
+  patch -s -p1 -d "$tk" <"$root/scripts/patches/tk-win-font-supplementary.patch"
   (cd "$tk/win" &&
     ./configure --host=$host --enable-64bit --disable-shared --prefix="$prefix" CC=$cc \
       --with-tcl="$src/tcl8.6/win" &&
@@ -155,14 +157,22 @@ build_googletest() {
   done_step googletest "$recipe"
 }
 
+# Header-only libraries of the host that the program also uses on Windows.
+install_headers() {
+  mkdir -p "$prefix/include"
+  cmp -s /usr/include/xxhash.h "$prefix/include/xxhash.h" ||
+    cp /usr/include/xxhash.h "$prefix/include/xxhash.h"
+}
+
 fail() {
   echo "windows-toolchain: building $1 failed; the end of $dir/$1.log:" >&2
   tail -n 30 "$dir/$1.log" >&2
   exit 1
 }
 
-bash "$root/scripts/bootstrap.sh" g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev
+bash "$root/scripts/bootstrap.sh" g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev patch
 add_source_entries
+install_headers
 build_tcl
 build_tk
 build_pixman

@@ -1,0 +1,66 @@
+# The Windows program, cross-built (cmake/mingw-w64-x86_64.cmake): Tcl/Tk and pixman static from
+# scripts/windows-toolchain.sh; the build steps (base64, hashes, step pictures) and the demo's
+# sample firmware from a Linux build of this tree in HOST_BUILD_DIR.
+set(HOST_BUILD_DIR "" CACHE PATH "Linux build of this tree, whose build tools the cross build runs")
+if(NOT EXISTS "${HOST_BUILD_DIR}/host-tools.cmake")
+  message(FATAL_ERROR "HOST_BUILD_DIR must name a Linux build of this tree (make build), "
+                      "not \"${HOST_BUILD_DIR}\"")
+endif()
+include(${HOST_BUILD_DIR}/host-tools.cmake)
+
+set(prefix ${WINDOWS_TOOLCHAIN_PREFIX})
+foreach(file lib/libtk86.a lib/libtcl86.a lib/libpixman-1.a bin/bossac.exe include/xxhash.h
+             share/tk-rc/tk_base.rc)
+  if(NOT EXISTS ${prefix}/${file})
+    message(FATAL_ERROR "${prefix}/${file} is missing: run make windows-toolchain")
+  endif()
+endforeach()
+
+# Tk before Tcl, each stub library after its library; then what they use of Windows.
+target_include_directories(system_libraries SYSTEM INTERFACE ${prefix}/include
+                           ${prefix}/include/pixman-1)
+target_compile_definitions(system_libraries INTERFACE STATIC_BUILD)
+target_link_libraries(system_libraries INTERFACE
+  ${prefix}/lib/libtk86.a ${prefix}/lib/libtkstub86.a ${prefix}/lib/libtcl86.a
+  ${prefix}/lib/libtclstub86.a ${prefix}/lib/libpixman-1.a
+  netapi32 userenv ws2_32 gdi32 comdlg32 imm32 comctl32 shell32 uuid ole32 oleaut32)
+
+# The demo's firmware comes with the host's build of the simulator.
+set(SAMPLE_FIRMWARE_BIN ${HOST_BUILD_DIR}/sample-firmware.bin)
+add_custom_target(sample_firmware)
+
+# Tcl's and Tk's script library as resources of the program: the type TCLLIB, "INDEX" the list
+# of paths, one a line, and the file on line n the resource numbered n (read by
+# win/script_library_windows.cpp). Left out: time zones and clock's translations, which the
+# program never uses, Tk's demos and images.
+set(library ${prefix}/lib)
+file(GLOB_RECURSE library_files RELATIVE ${library} CONFIGURE_DEPENDS
+     ${library}/tcl8.6/* ${library}/tk8.6/* ${library}/tcl8/*)
+list(FILTER library_files EXCLUDE REGEX "^tcl8\\.6/(tzdata|msgs)/|^tk8\\.6/(demos|images)/|\\.c$")
+list(SORT library_files)
+set(library_index "")
+set(SCRIPT_LIBRARY_RESOURCES "INDEX TCLLIB \"${CMAKE_BINARY_DIR}/script-library.txt\"\n")
+set(number 1)
+foreach(file IN LISTS library_files)
+  string(APPEND library_index "${file}\n")
+  string(APPEND SCRIPT_LIBRARY_RESOURCES "${number} TCLLIB \"${library}/${file}\"\n")
+  math(EXPR number "${number} + 1")
+endforeach()
+file(WRITE ${CMAKE_BINARY_DIR}/script-library.txt.new "${library_index}")
+file(COPY_FILE ${CMAKE_BINARY_DIR}/script-library.txt.new ${CMAKE_BINARY_DIR}/script-library.txt
+     ONLY_IF_DIFFERENT)
+
+set(MANIFEST ${PROJECT_SOURCE_DIR}/win/zarnu-updater.manifest)
+set(WINDOWS_RESOURCES ${CMAKE_BINARY_DIR}/program.rc)
+configure_file(${PROJECT_SOURCE_DIR}/win/program.rc.in ${WINDOWS_RESOURCES} @ONLY)
+set_source_files_properties(${WINDOWS_RESOURCES} PROPERTIES
+  INCLUDE_DIRECTORIES ${prefix}/share/tk-rc
+  OBJECT_DEPENDS "${MANIFEST};${CMAKE_BINARY_DIR}/script-library.txt")
+
+# A program of the window subsystem (no console) with Tk's resources, the manifest and the
+# script library; shipped without the libraries' debugging information.
+function(windows_program target)
+  set_target_properties(${target} PROPERTIES WIN32_EXECUTABLE ON)
+  target_sources(${target} PRIVATE ${WINDOWS_RESOURCES})
+  target_link_options(${target} PRIVATE $<$<CONFIG:Release>:-s>)
+endfunction()
