@@ -1,8 +1,6 @@
-// Before tcl.h: on Windows its Tcl_StatBuf names the C library's stat structure by a macro.
 #include "win/memory_filesystem.hpp"
 
 #include <fcntl.h>
-#include <sys/stat.h>
 
 #include <cerrno>
 #include <cstring>

@@ -4,6 +4,9 @@
 // opens it like files on disk, but no file outside the program is ever read in its place.
 #pragma once
 
+// Before tcl.h: on Windows its Tcl_StatBuf names the C library's stat structure through a macro
+// of this header, and stays an incomplete type without it.
+#include <sys/stat.h>
 #include <tcl.h>
 
 #include <string>
