@@ -1,14 +1,12 @@
 #include "demo/autostart.hpp"
 
 #include "app/startup.hpp"
+#include "demo/message_box.hpp"
 
 namespace {
 
 constexpr int kAnswerAfterMs = 2000;
 constexpr int kPollMs = 50;
-// tk_messageBox's own dialog on X11 and its button.
-constexpr const char* kMessageBox = ".__tk__messagebox";
-constexpr const char* kOkButton = ".__tk__messagebox.ok";
 
 struct Autostart {
   KV510FlasherGUI& app;
@@ -16,10 +14,7 @@ struct Autostart {
   bool pressed = false;
 };
 
-void answer_box(ClientData data) {
-  auto& interp = *static_cast<tk::Interp*>(data);
-  if (interp.call({"winfo", "exists", kMessageBox}) == "1") interp.call({kOkButton, "invoke"});
-}
+void answer_box(ClientData data) { press_message_box_ok(*static_cast<tk::Interp*>(data)); }
 
 // Waits for the window to show, presses start, then waits for the result and the button's return.
 void poll(ClientData data) {
