@@ -4,19 +4,27 @@
 #include <chrono>
 
 #include "app/app.hpp"
+#include "tests/support/thread_count.hpp"
 #include "tests/support/tk_session.hpp"
 
 namespace test_support {
 
-// Presses the start button and runs the event loop until a result box was shown and the button
-// is back; false when that takes longer than limit.
+// Presses the start button and runs the event loop until a result box was shown, the button is
+// back and the worker has ended; false when that takes longer than limit. The button alone does
+// not tell: show_error gives it back before the worker's own last step, which still reaches the
+// window.
 inline bool press_start_and_wait(KV510FlasherGUI& app, const RecordingDialogs& dialogs,
                                  std::chrono::milliseconds limit) {
+  // Tcl starts its notifier thread the first time the event loop waits: before the count.
+  app.root.call({"after", "1", "set", "press_start_waited", "1"});
+  app.root.call({"vwait", "press_start_waited"});
+  const std::size_t threads_before = thread_count();
   app.root.call({app.start_btn, "invoke"});
   return pump_until(
       [&] {
         return !dialogs.shown.empty() &&
-               app.root.call({app.start_btn, "cget", "-state"}) == "normal";
+               app.root.call({app.start_btn, "cget", "-state"}) == "normal" &&
+               thread_count() == threads_before;
       },
       limit);
 }
