@@ -1,9 +1,12 @@
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <stdexcept>
 #include <system_error>
@@ -15,7 +18,14 @@ extern char** environ;
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
 constexpr std::size_t kChunkSize = 64 * 1024;
+// How long others that inherited the pipe may keep it open once the tool has exited.
+constexpr milliseconds kHolderGrace{1000};
+// How long a tool asked to stop may take to tidy up before it is killed.
+constexpr milliseconds kStopGrace{1000};
 
 std::string errno_text(int error) { return std::generic_category().message(error); }
 
@@ -53,54 +63,25 @@ class FileActions {
   posix_spawn_file_actions_t actions_;
 };
 
-// The worker thread may block signals; the tool starts with none blocked.
-class EmptySignalMask {
+// The worker thread may block signals; the tool starts with none blocked. Its own process group
+// keeps the terminal's Ctrl-C and hang-up away from it and lets the runner stop all it started.
+class SpawnAttributes {
  public:
-  EmptySignalMask() {
+  SpawnAttributes() {
     ::posix_spawnattr_init(&attributes_);
     sigset_t none;
     sigemptyset(&none);
     ::posix_spawnattr_setsigmask(&attributes_, &none);
-    ::posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGMASK);
+    ::posix_spawnattr_setpgroup(&attributes_, 0);
+    ::posix_spawnattr_setflags(&attributes_, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETPGROUP);
   }
-  ~EmptySignalMask() { ::posix_spawnattr_destroy(&attributes_); }
-  EmptySignalMask(const EmptySignalMask&) = delete;
-  EmptySignalMask& operator=(const EmptySignalMask&) = delete;
+  ~SpawnAttributes() { ::posix_spawnattr_destroy(&attributes_); }
+  SpawnAttributes(const SpawnAttributes&) = delete;
+  SpawnAttributes& operator=(const SpawnAttributes&) = delete;
   const posix_spawnattr_t* get() const { return &attributes_; }
 
  private:
   posix_spawnattr_t attributes_;
-};
-
-// A started child; whoever leaves without waiting for it still reaps it, so none is left behind.
-class Child {
- public:
-  explicit Child(pid_t pid) : pid_(pid) {}
-  ~Child() {
-    if (pid_ > 0) {
-      int status = 0;
-      while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
-      }
-    }
-  }
-  Child(const Child&) = delete;
-  Child& operator=(const Child&) = delete;
-
-  int wait() {
-    int status = 0;
-    while (::waitpid(pid_, &status, 0) < 0) {
-      if (errno != EINTR) {
-        throw std::runtime_error("Auf das Programmende lässt sich nicht warten: " +
-                                 errno_text(errno));
-      }
-    }
-    pid_ = -1;
-    if (WIFSIGNALED(status)) return -WTERMSIG(status);
-    return WEXITSTATUS(status);
-  }
-
- private:
-  pid_t pid_;
 };
 
 pid_t spawn(const std::vector<std::string>& argv, int output_fd) {
@@ -108,7 +89,7 @@ pid_t spawn(const std::vector<std::string>& argv, int output_fd) {
   for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
   const FileActions actions(output_fd);
-  const EmptySignalMask attributes;
+  const SpawnAttributes attributes;
   pid_t pid = 0;
   const int error =
       ::posix_spawn(&pid, args[0], actions.get(), attributes.get(), args.data(), environ);
@@ -118,18 +99,150 @@ pid_t spawn(const std::vector<std::string>& argv, int output_fd) {
   return pid;
 }
 
-void read_until_end(int fd, const std::function<void(std::string_view chunk)>& on_output) {
-  std::vector<char> buffer(kChunkSize);
+// Waits for one of fds until the deadline: the count of those ready, 0 once it has passed, -1
+// with errno on failure.
+int poll_until(pollfd* fds, nfds_t count, Clock::time_point deadline) {
   for (;;) {
-    const ssize_t count = ::read(fd, buffer.data(), buffer.size());
-    if (count == 0) return;
-    if (count > 0) {
-      on_output(std::string_view(buffer.data(), static_cast<std::size_t>(count)));
+    const auto left = std::chrono::ceil<milliseconds>(deadline - Clock::now()).count();
+    const int ready =
+        ::poll(fds, count, static_cast<int>(std::clamp<decltype(left)>(left, 0, 60000)));
+    if (ready > 0 || (ready == 0 && Clock::now() >= deadline)) return ready;
+    if (ready < 0 && errno != EINTR) return -1;
+  }
+}
+
+// A descriptor that becomes readable once the process has exited. Through syscall(): glibc's own
+// declaration lacks C linkage.
+int open_exit_fd(pid_t pid) { return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)); }
+
+// The started tool, leader of its process group. The leader is reaped only after the group was
+// signalled: until then its number cannot pass to another process. Whoever leaves without
+// finishing it stops the whole group, so nothing the tool started is left behind.
+class ToolProcess {
+ public:
+  explicit ToolProcess(pid_t pid) : pid_(pid), exit_fd_(open_exit_fd(pid)) {
+    if (!exit_fd_.valid()) {
+      const int error = errno;
+      ::kill(-pid_, SIGKILL);
+      reap();
+      throw std::runtime_error("Das Programm lässt sich nicht überwachen: " + errno_text(error));
+    }
+  }
+  ~ToolProcess() {
+    if (pid_ < 0) return;
+    stop();
+    reap();
+  }
+  ToolProcess(const ToolProcess&) = delete;
+  ToolProcess& operator=(const ToolProcess&) = delete;
+
+  // Readable once the tool has exited.
+  int exit_fd() const { return exit_fd_.get(); }
+
+  // Asks the group to end, and kills what is left after the grace.
+  void stop() {
+    ::kill(-pid_, SIGTERM);
+    pollfd exited{exit_fd(), POLLIN, 0};
+    poll_until(&exited, 1, Clock::now() + kStopGrace);
+    ::kill(-pid_, SIGKILL);
+  }
+
+  // Ends what the tool left running and returns its exit status.
+  int finish() {
+    ::kill(-pid_, SIGKILL);
+    const int status = reap();
+    if (WIFSIGNALED(status)) return -WTERMSIG(status);
+    return WEXITSTATUS(status);
+  }
+
+ private:
+  int reap() {
+    int status = 0;
+    while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+    }
+    pid_ = -1;
+    return status;
+  }
+
+  pid_t pid_;
+  UniqueFd exit_fd_;
+};
+
+enum class Ending { output_ended, output_limit, silent };
+
+// Hands the tool's output on until it ends and the tool has exited, the limit is reached or the
+// tool falls silent. Once the tool has exited, others holding the pipe get a short grace.
+class OutputFollower {
+ public:
+  OutputFollower(ToolProcess& tool, UniqueFd& output, const ToolLimits& limits)
+      : tool_(tool),
+        output_(output),
+        limits_(limits),
+        left_(limits.output_limit),
+        deadline_(Clock::now() + limits.silence_limit) {}
+
+  Ending follow(const std::function<void(std::string_view chunk)>& on_output) {
+    while (output_.valid() || !exited_) {
+      if (left_ == 0) return Ending::output_limit;
+      pollfd fds[2];
+      const nfds_t count = watched(fds);
+      const int ready = poll_until(fds, count, deadline_);
+      if (ready < 0) {
+        throw std::runtime_error("Auf das Programm lässt sich nicht warten: " + errno_text(errno));
+      }
+      if (ready == 0) return exited_ ? Ending::output_ended : Ending::silent;
+      for (nfds_t i = 0; i < count; ++i) {
+        if (fds[i].revents == 0) continue;
+        if (fds[i].fd == tool_.exit_fd()) {
+          note_exit();
+        } else {
+          read_chunk(on_output);
+        }
+      }
+    }
+    return Ending::output_ended;
+  }
+
+ private:
+  nfds_t watched(pollfd* fds) const {
+    nfds_t count = 0;
+    if (output_.valid()) fds[count++] = {output_.get(), POLLIN, 0};
+    if (!exited_) fds[count++] = {tool_.exit_fd(), POLLIN, 0};
+    return count;
+  }
+
+  void note_exit() {
+    exited_ = true;
+    deadline_ = Clock::now() + kHolderGrace;
+  }
+
+  void read_chunk(const std::function<void(std::string_view chunk)>& on_output) {
+    const ssize_t count = ::read(output_.get(), buffer_.data(), std::min(buffer_.size(), left_));
+    if (count == 0) {
+      output_.reset();
+    } else if (count > 0) {
+      left_ -= static_cast<std::size_t>(count);
+      if (!exited_) deadline_ = Clock::now() + limits_.silence_limit;
+      on_output(std::string_view(buffer_.data(), static_cast<std::size_t>(count)));
     } else if (errno != EINTR) {
       throw std::runtime_error("Ausgabe des Programms lässt sich nicht lesen: " +
                                errno_text(errno));
     }
   }
+
+  ToolProcess& tool_;
+  UniqueFd& output_;
+  const ToolLimits& limits_;
+  std::size_t left_;
+  Clock::time_point deadline_;
+  bool exited_ = false;
+  std::vector<char> buffer_ = std::vector<char>(kChunkSize);
+};
+
+std::string silence_text(const std::string& program, milliseconds limit) {
+  return program + " hat " +
+         std::to_string(std::chrono::ceil<std::chrono::seconds>(limit).count()) +
+         " s lang nichts ausgegeben und wurde beendet";
 }
 
 }  // namespace
@@ -138,15 +251,21 @@ void ignore_broken_pipes() { ::signal(SIGPIPE, SIG_IGN); }
 
 int SystemToolRunner::run(const std::vector<std::string>& argv,
                           const std::function<void(std::string_view chunk)>& on_output,
-                          const ToolLimits& /*limits*/) {
+                          const ToolLimits& limits) {
   if (argv.empty()) throw std::runtime_error("Kein Programm zum Starten angegeben");
   Pipe pipe = make_pipe();
-  Child child(spawn(argv, pipe.write_end.get()));
+  ToolProcess tool(spawn(argv, pipe.write_end.get()));
   pipe.write_end.reset();
-  // Declared after the child: on the way out the pipe is closed before the child is reaped, so a
-  // child still writing gets EPIPE instead of blocking on a full pipe forever.
+  // Declared after the tool: on the way out the pipe is closed before the group is stopped, so
+  // a member still writing gets EPIPE instead of blocking on a full pipe.
   UniqueFd output = std::move(pipe.read_end);
-  read_until_end(output.get(), on_output);
+  const Ending ending = OutputFollower(tool, output, limits).follow(on_output);
   output.reset();
-  return child.wait();
+  if (ending == Ending::silent) {
+    tool.stop();
+    tool.finish();
+    throw ToolSilentError(silence_text(argv[0], limits.silence_limit));
+  }
+  if (ending == Ending::output_limit) tool.stop();
+  return tool.finish();
 }

@@ -11,14 +11,23 @@
 //   stdin               copy standard input to standard output
 //   exit N              end with status N
 //   kill SIG            end by the signal
+//   ignore SIG          ignore the signal from now on
+//   pid PATH            write the process number to PATH (it appears complete)
+//   group               print the process number and the process group, e.g. "812 812"
+//   close               close standard output and standard error
+//   tick MS             write "." every MS milliseconds, for ever
+//   child N             the next N words are the actions of a child process, which then ends;
+//                       this process goes on after them
 // Writes go straight to the descriptors, so their order and pieces are exactly as listed.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -89,8 +98,30 @@ void copy_stdin() {
   std::abort();
 }
 
+void write_pid(const std::string& path) {
+  const std::string partial = path + ".partial";
+  std::ofstream{partial} << ::getpid();
+  std::rename(partial.c_str(), path.c_str());
+}
+
+[[noreturn]] void tick(int interval_ms) {
+  for (;;) {
+    write_all(STDOUT_FILENO, ".");
+    std::this_thread::sleep_for(std::chrono::milliseconds(interval_ms));
+  }
+}
+
+void close_output() {
+  ::close(STDOUT_FILENO);
+  ::close(STDERR_FILENO);
+}
+
 bool run_nullary(const std::string& action) {
-  if (action == "fds")
+  if (action == "group")
+    write_all(STDOUT_FILENO, std::to_string(::getpid()) + " " + std::to_string(::getpgrp()));
+  else if (action == "close")
+    close_output();
+  else if (action == "fds")
     write_all(STDOUT_FILENO, open_fds());
   else if (action == "status")
     write_all(STDOUT_FILENO, signal_lines());
@@ -116,16 +147,28 @@ void run_with_value(const std::string& action, const std::string& value) {
   }
   if (action == "exit") std::exit(std::stoi(value));
   if (action == "kill") die_by(std::stoi(value));
+  if (action == "ignore") std::signal(std::stoi(value), SIG_IGN);
+  if (action == "pid") write_pid(value);
+  if (action == "tick") tick(std::stoi(value));
+}
+
+// Runs the actions in words [begin, end); returns 64 for a malformed list.
+int run_actions(char** words, int begin, int end) {
+  for (int i = begin; i < end; ++i) {
+    const std::string action = words[i];
+    if (run_nullary(action)) continue;
+    if (++i == end) return 64;
+    if (action == "child") {
+      const int last = std::min(end, i + 1 + std::stoi(words[i]));
+      if (::fork() == 0) std::_Exit(run_actions(words, i + 1, last));
+      i = last - 1;
+      continue;
+    }
+    run_with_value(action, words[i]);
+  }
+  return 0;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string action = argv[i];
-    if (run_nullary(action)) continue;
-    if (++i == argc) return 64;
-    run_with_value(action, argv[i]);
-  }
-  return 0;
-}
+int main(int argc, char** argv) { return run_actions(argv, 1, argc); }

@@ -11,45 +11,19 @@
 #include <vector>
 
 #include "platform/system_platform.hpp"
+#include "tests/platform/fake_tool_script.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
-using namespace std::chrono_literals;
 
-// Wide enough that no run here comes near it.
-constexpr ToolLimits kLimits{60s};
-
-struct Outcome {
-  int status = 0;
-  std::string output;
-};
-
-std::string hex(std::string_view bytes) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string text;
-  for (const unsigned char byte : bytes) {
-    text += kDigits[byte >> 4];
-    text += kDigits[byte & 0xf];
-  }
-  return text;
-}
-
-std::vector<std::string> fake_tool(std::vector<std::string> actions) {
-  actions.insert(actions.begin(), FAKE_TOOL);
-  return actions;
-}
-
-Outcome run_fake_tool(const std::vector<std::string>& actions) {
-  SystemToolRunner runner;
-  Outcome outcome;
-  outcome.status = runner.run(
-      fake_tool(actions), [&](std::string_view chunk) { outcome.output += chunk; }, kLimits);
-  return outcome;
-}
-
+using fake_tool_script::fake_tool;
+using fake_tool_script::hex;
+using fake_tool_script::kNoLimits;
+using fake_tool_script::Outcome;
+using fake_tool_script::run_fake_tool;
 using test_support::TempDir;
 
 TEST(ToolRunner, OutputArrivesExactlyAsWritten) {
@@ -96,7 +70,7 @@ TEST(ToolRunner, HandsEachChunkOnAsItArrives) {
         output += chunk;
         std::ofstream{seen};
       },
-      kLimits);
+      kNoLimits);
   EXPECT_EQ(status, 0);
   EXPECT_EQ(output, "erstdann");
 }
@@ -128,7 +102,7 @@ TEST(ToolRunner, ProgramThatCannotBeStartedThrowsWithItsPath) {
     SCOPED_TRACE(path);
     try {
       runner.run(
-          {path, "-i"}, [](std::string_view) {}, kLimits);
+          {path, "-i"}, [](std::string_view) {}, kNoLimits);
       ADD_FAILURE() << "no exception";
     } catch (const std::runtime_error& error) {
       EXPECT_NE(std::string(error.what()).find(path + " lässt sich nicht starten: "),
@@ -153,8 +127,10 @@ std::uint64_t signal_set(const std::string& status, const std::string& field) {
   return std::stoull(status.substr(at + field.size() + 2, 16), nullptr, 16);
 }
 
+// The program ignores SIGPIPE at its start; the tool must keep that, and start with no signal
+// blocked whatever the worker thread blocks.
 TEST(ToolRunner, ChildStartsWithNoBlockedSignalsAndIgnoresSigpipe) {
-  ignore_broken_pipes();  // as the program does at its start
+  ignore_broken_pipes();
   sigset_t blocked, previous;
   sigemptyset(&blocked);
   sigaddset(&blocked, SIGUSR1);
@@ -166,21 +142,6 @@ TEST(ToolRunner, ChildStartsWithNoBlockedSignalsAndIgnoresSigpipe) {
   EXPECT_EQ(signal_set(outcome.output, "SigBlk"), 0u) << outcome.output;
   EXPECT_NE(signal_set(outcome.output, "SigIgn") & (std::uint64_t{1} << (SIGPIPE - 1)), 0u)
       << outcome.output;
-}
-
-// The reader gives up at the first piece, as when the window goes away; the tool then writes
-// far more than the pipe holds and must still reach its end.
-TEST(ToolRunner, ToolOutlivesAReaderThatGaveUp) {
-  ignore_broken_pipes();  // as the program does at its start
-  const TempDir dir;
-  const fs::path finished = dir.path() / "finished";
-  SystemToolRunner runner;
-  const auto give_up = [](std::string_view) { throw std::logic_error("reader gone"); };
-  EXPECT_THROW(
-      runner.run(fake_tool({"out", hex("x"), "line", "4194304", "touch", finished.string()}),
-                 give_up, kLimits),
-      std::logic_error);
-  EXPECT_TRUE(fs::exists(finished));
 }
 
 TEST(ToolRunner, ChildInheritsStandardInputEnvironmentAndDirectory) {
