@@ -15,6 +15,8 @@ struct SpawnOptions {
   bool with_stderr = false;
   // NAME=value entries that replace or add to the test's own environment.
   std::vector<std::string> environment;
+  // In a process group of its own, as a shell starts a job.
+  bool own_process_group = false;
 };
 
 // Starts argv (argv[0] is the program's path); throws std::system_error when it cannot.
