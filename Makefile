@@ -2,6 +2,7 @@
 BUILD_DIR ?= build
 TSAN_DIR ?= build-tsan
 WINDOWS_DIR ?= build-windows
+WINDOWS_TEST_DIR ?= build-windows-test
 JOBS ?= $(shell nproc)
 # The cross-built libraries and tools of the Windows build (scripts/windows-toolchain.sh).
 WINDOWS_TOOLCHAIN ?= $(HOME)/.cache/zarnu-updater/windows-toolchain
@@ -14,7 +15,7 @@ CMAKE_OPTIONS = $(call cmake_option,FIRMWARE_BIN) $(call cmake_option,FIRMWARE_N
 # Tests that touch Tk need an X display; without one they run under a private Xvfb.
 with_display = $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1280x1024x24")
 
-.PHONY: all setup configure build test test-tsan demo windows windows-toolchain package check-package format clean
+.PHONY: all setup configure build test test-tsan demo host-tools windows test-windows windows-toolchain package check-package format clean
 
 all: build
 
@@ -52,16 +53,28 @@ windows-toolchain:
 	@bash scripts/windows-toolchain.sh $(WINDOWS_TOOLCHAIN)
 
 # The Windows program, cross-built; it borrows the build tools of the Linux build in BUILD_DIR.
-windows: setup windows-toolchain
+cross_configure = cmake -S . -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
+  -DWINDOWS_TOOLCHAIN_PREFIX=$(WINDOWS_TOOLCHAIN)/prefix -DHOST_BUILD_DIR=$(abspath $(BUILD_DIR))
+
+host-tools: setup
 	cmake -S . -B $(BUILD_DIR) -G Ninja
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target host_tools
-	cmake -S . -B $(WINDOWS_DIR) -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
-	  -DWINDOWS_TOOLCHAIN_PREFIX=$(WINDOWS_TOOLCHAIN)/prefix -DHOST_BUILD_DIR=$(abspath $(BUILD_DIR)) \
-	  -DBUILD_TESTING=OFF $(CMAKE_OPTIONS)
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target host_tools watch-sim
+
+windows: windows-toolchain host-tools
+	$(cross_configure) -B $(WINDOWS_DIR) -DBUILD_TESTING=OFF $(CMAKE_OPTIONS)
 	cmake --build $(WINDOWS_DIR) -j $(JOBS)
+
+# Under Wine: the back-ends' unit tests, then the program (carrying the sample firmware) and a
+# whole update of the simulated watch by the demo program.
+test-windows: windows-toolchain host-tools
+	$(cross_configure) -B $(WINDOWS_TEST_DIR) -DBUILD_TESTING=ON \
+	  -DFIRMWARE_BIN=$(abspath $(BUILD_DIR))/sample-firmware.bin -DFIRMWARE_NAME=KV526
+	cmake --build $(WINDOWS_TEST_DIR) -j $(JOBS)
+	cd $(WINDOWS_TEST_DIR) && ctest --output-on-failure
+	bash tests/windows/run.sh $(WINDOWS_TEST_DIR) $(BUILD_DIR) $(WINDOWS_TOOLCHAIN)/prefix
 
 format:
 	git ls-files '*.cpp' '*.hpp' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD_DIR) $(TSAN_DIR) $(WINDOWS_DIR)
+	rm -rf $(BUILD_DIR) $(TSAN_DIR) $(WINDOWS_DIR) $(WINDOWS_TEST_DIR)

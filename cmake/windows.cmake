@@ -50,17 +50,18 @@ file(WRITE ${CMAKE_BINARY_DIR}/script-library.txt.new "${library_index}")
 file(COPY_FILE ${CMAKE_BINARY_DIR}/script-library.txt.new ${CMAKE_BINARY_DIR}/script-library.txt
      ONLY_IF_DIFFERENT)
 
-set(MANIFEST ${PROJECT_SOURCE_DIR}/win/zarnu-updater.manifest)
-set(WINDOWS_RESOURCES ${CMAKE_BINARY_DIR}/program.rc)
+set(MANIFEST ${PROJECT_SOURCE_DIR}/win/zarnu-updater.manifest CACHE INTERNAL "")
+set(WINDOWS_RESOURCES ${CMAKE_BINARY_DIR}/program.rc CACHE INTERNAL "")
 configure_file(${PROJECT_SOURCE_DIR}/win/program.rc.in ${WINDOWS_RESOURCES} @ONLY)
-set_source_files_properties(${WINDOWS_RESOURCES} PROPERTIES
-  INCLUDE_DIRECTORIES ${prefix}/share/tk-rc
-  OBJECT_DEPENDS "${MANIFEST};${CMAKE_BINARY_DIR}/script-library.txt")
 
 # A program of the window subsystem (no console) with Tk's resources, the manifest and the
 # script library; shipped without the libraries' debugging information.
 function(windows_program target)
   set_target_properties(${target} PROPERTIES WIN32_EXECUTABLE ON)
   target_sources(${target} PRIVATE ${WINDOWS_RESOURCES})
+  # Source properties hold per directory: set them where the program is made.
+  set_source_files_properties(${WINDOWS_RESOURCES} PROPERTIES
+    INCLUDE_DIRECTORIES ${WINDOWS_TOOLCHAIN_PREFIX}/share/tk-rc
+    OBJECT_DEPENDS "${MANIFEST};${CMAKE_BINARY_DIR}/script-library.txt")
   target_link_options(${target} PRIVATE $<$<CONFIG:Release>:-s>)
 endfunction()

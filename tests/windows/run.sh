@@ -1,0 +1,10 @@
+#!/usr/bin/env bash
+# The tests of the Windows programs under Wine, one after the other (they share no state: each
+# has its own Wine prefix and display).
+#
+#   tests/windows/run.sh WINDOWS_BUILD LINUX_BUILD TOOLCHAIN_PREFIX
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+windows=$(cd "$1" && pwd) linux=$(cd "$2" && pwd) prefix=$3
+bash "$here/wine_start_test.sh" "$windows/zarnu-updater.exe" "$linux/sample-firmware.bin" \
+  "$prefix/bin/bossac.exe" "$windows/wine-tests/start"

@@ -1,0 +1,49 @@
+# Sourced by the tests under Wine: a private Xvfb display and the Wine prefix of the build, with
+# Wine quiet and never reading stdin. Needs $work (the test's own directory) and $WINEPREFIX.
+
+export WINEDEBUG=-all
+xvfb_pid=""
+
+# Waits until FILE has a line matching PATTERN (extended regex), for at most SECONDS.
+wait_for_line() {  # FILE PATTERN SECONDS
+  local deadline=$((SECONDS + $3))
+  until grep -q -E "$2" "$1" 2>/dev/null; do
+    ((SECONDS < deadline)) || return 1
+    sleep 0.2
+  done
+}
+
+start_display() {
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+  xvfb_pid=$!
+  wait_for_line "$work/display" '^[0-9]+$' 20 || fail "Xvfb did not start"
+  export DISPLAY=":$(cat "$work/display")"
+}
+
+# Wine's first start in a prefix sets it up; bounded, so that a hang fails the test.
+start_wine() {
+  mkdir -p "$WINEPREFIX"
+  timeout 300 wineboot -i </dev/null >"$work/wineboot.log" 2>&1 || fail "wineboot failed"
+}
+
+stop_session() {
+  wineserver -k 2>/dev/null || true
+  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  xvfb_pid=""
+}
+
+fail() {
+  echo "FAIL: $*" >&2
+  exit 1
+}
+
+# The id of the top-level window whose title is TITLE, waiting at most SECONDS for it.
+wait_for_window() {  # TITLE SECONDS
+  local deadline=$((SECONDS + $2)) id
+  while ((SECONDS < deadline)); do
+    id=$(xwininfo -root -tree 2>/dev/null | grep -F "\"$1\"" | awk '{print $1; exit}')
+    [[ -n "$id" ]] && xwininfo -id "$id" 2>/dev/null | grep -q 'IsViewable' && echo "$id" && return
+    sleep 0.2
+  done
+  return 1
+}

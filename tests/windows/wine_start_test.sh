@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# The Windows program under Wine, as a user starts it: from a folder with spaces in its name,
+# another working directory, no Tcl installed, and foreign Tcl files where Tcl would look for
+# them on disk. It must print both extraction lines with the payloads' sizes, map its 800x850
+# window with its title, and never read a foreign file.
+#
+#   wine_start_test.sh EXE FIRMWARE BOSSAC WORK
+set -euo pipefail
+exe=$1 firmware=$2 bossac=$3 work=$4
+source "$(dirname "$0")/wine_session.sh"
+trap stop_session EXIT
+
+rm -rf "$work"
+mkdir -p "$work"
+export WINEPREFIX=$work/wine
+start_display
+start_wine
+
+folder="$work/Eigene Programme/zarnu Updater"
+mkdir -p "$folder" "$work/elsewhere"
+cp "$exe" "$folder/zarnu-updater.exe"
+# Where a Tcl without its library would search (beside and above the program, the variables).
+foreign='puts FOREIGN-TCL-FILE; exit 3'
+for dir in "$folder/lib/tcl8.6" "$work/Eigene Programme/lib/tcl8.6" "$work/foreign/tcl8.6"; do
+  mkdir -p "$dir"
+  echo "$foreign" >"$dir/init.tcl"
+done
+for dir in "$folder/lib/tk8.6" "$work/Eigene Programme/lib/tk8.6" "$work/foreign/tk8.6"; do
+  mkdir -p "$dir"
+  echo "$foreign" >"$dir/tk.tcl"
+done
+for dir in "$work/Eigene Programme/lib/tcl8/8.5" "$work/foreign/tm"; do
+  mkdir -p "$dir"
+  echo "$foreign" >"$dir/msgcat-9.9.tm"
+done
+
+title="Softwareupdate für zarnu DED-Evuri QV7"
+(cd "$work/elsewhere" &&
+  TCL_LIBRARY='Z:'"$work/foreign/tcl8.6" TK_LIBRARY='Z:'"$work/foreign/tk8.6" \
+    TCL8_5_TM_PATH='Z:'"$work/foreign/tm" TCLLIBPATH='Z:'"$work/foreign" \
+    wine "$folder/zarnu-updater.exe" </dev/null >"$work/out.txt" 2>&1) &
+window=$(wait_for_window "$title" 90) || {
+  cat "$work/out.txt" >&2
+  fail "no window titled \"$title\""
+}
+sed -i "s/\r$//" "$work/out.txt"  # the program writes Windows line ends
+sleep 1  # let Tk draw the window's content
+import -window root "$work/screenshot.png"
+echo "screenshot: $work/screenshot.png"
+
+size=$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
+[[ "$size" == 800x850 ]] || fail "window is $size, not 800x850"
+grep -qx "Firmware extrahiert: $(stat -c %s "$firmware") Bytes" "$work/out.txt" ||
+  fail "no firmware line with $(stat -c %s "$firmware") bytes: $(cat "$work/out.txt")"
+grep -qx "Bossac extrahiert: $(stat -c %s "$bossac") Bytes" "$work/out.txt" ||
+  fail "no bossac line with $(stat -c %s "$bossac") bytes: $(cat "$work/out.txt")"
+! grep -q FOREIGN "$work/out.txt" || fail "a foreign Tcl file was read"
+echo "PASS: window $size titled \"$title\"; $(tr '\n' ';' <"$work/out.txt")"
