@@ -1,0 +1,93 @@
+#!/usr/bin/env bash
+# A whole update of the simulated watch by the demo program under Wine, with the real bossac.exe:
+# the simulator's pseudo-terminals are offered to Wine as COM ports (HKLM\Software\Wine\Ports),
+# and the demo reads a ports file that names those COM ports. Passes when the demo reports
+# success and the simulated flash holds the firmware from 0x2000 on.
+#
+#   wine_update_test.sh DEMO_EXE WATCH_SIM FIRMWARE WORK
+set -euo pipefail
+demo=$1 watch_sim=$2 firmware=$3 work=$4
+source "$(dirname "$0")/wine_session.sh"
+sim_pid=""
+mapper_pid=""
+driver_pid=""
+cleanup() {
+  [[ -n "$mapper_pid" ]] && kill "$mapper_pid" 2>/dev/null
+  [[ -n "$driver_pid" ]] && kill "$driver_pid" 2>/dev/null
+  [[ -n "$sim_pid" ]] && kill "$sim_pid" 2>/dev/null
+  stop_session
+}
+trap cleanup EXIT
+
+rm -rf "$work"
+mkdir -p "$work/links"
+export WINEPREFIX=$work/wine
+start_display
+start_wine
+
+# The simulator's ports keep their link names for its whole life: the watch's and its loader's.
+declare -A com_port=([ttyACM-app]=COM5 [ttyACM-loader]=COM6)
+for link in "${!com_port[@]}"; do
+  wine reg add 'HKLM\Software\Wine\Ports' /v "${com_port[$link]}" /d "$work/links/$link" /f \
+    </dev/null >/dev/null 2>&1 || fail "cannot map ${com_port[$link]}"
+done
+# Wine makes its COM devices from that key when it starts.
+wineserver -k
+timeout 120 wineboot </dev/null >/dev/null 2>&1 || fail "wineboot after the port mapping failed"
+
+"$watch_sim" --ports-file "$work/sim-ports" --link-dir "$work/links" --dump "$work/flash.bin" \
+  --exit-with-parent >"$work/sim.log" 2>&1 &
+sim_pid=$!
+wait_for_line "$work/sim.log" '^READY' 20 || fail "the simulated watch did not start"
+
+# A pseudo-terminal has no DTR line, so the simulator reads the fall of DTR off HUPCL at the
+# 1200-baud close. Wine clears HUPCL whatever the program asks, and its close of the port reaches
+# the simulator as NO-HANGUP. Here the test stands in for the USB driver, which drops DTR at that
+# close on Windows: it closes the port once more at 1200 baud, with HUPCL.
+drop_dtr_after_wines_close() {
+  wait_for_line "$work/sim.log" '^NO-HANGUP' 120 || return 0
+  stty -F "$work/links/ttyACM-app" 1200 hupcl
+}
+drop_dtr_after_wines_close &
+driver_pid=$!
+
+# The ports file of the demo: the simulator's, each link named by its COM port.
+map_ports() {
+  while true; do
+    sed -e "s|^$work/links/ttyACM-app\t|COM5\t|" -e "s|^$work/links/ttyACM-loader\t|COM6\t|" \
+      "$work/sim-ports" >"$work/ports.new" 2>/dev/null || : >"$work/ports.new"
+    cmp -s "$work/ports.new" "$work/ports" || mv "$work/ports.new" "$work/ports"
+    sleep 0.1
+  done
+}
+map_ports &
+mapper_pid=$!
+wait_for_line "$work/ports" '^COM5' 10 || fail "the ports file shows no COM5: $(cat "$work/sim-ports")"
+
+wine "$demo" --ports-file "Z:$work/ports" --autostart </dev/null >"$work/demo.log" 2>&1 &
+demo_pid=$!
+# The result box stays open for 2 seconds: that is the moment for the picture.
+deadline=$((SECONDS + 240))
+while kill -0 "$demo_pid" 2>/dev/null && ((SECONDS < deadline)); do
+  if xwininfo -root -tree 2>/dev/null | grep -q -E '"(Erfolg|Fehler)"'; then
+    sleep 0.5
+    import -window root "$work/screenshot.png" && echo "screenshot: $work/screenshot.png"
+    break
+  fi
+  sleep 0.2
+done
+demo_status=0
+wait "$demo_pid" || demo_status=$?
+kill "$sim_pid" && wait "$sim_pid" 2>/dev/null  # the simulator writes its flash on exit
+sim_pid=""
+echo "simulator: $(tr '\n' ';' <"$work/sim.log")"
+grep -q '^NO-HANGUP' "$work/sim.log" || fail "the program's 1200-baud close did not reach COM5"
+
+((demo_status == 0)) || {
+  sed 's/\r$//' "$work/demo.log" >&2
+  fail "the demo ended with status $demo_status"
+}
+size=$(stat -c %s "$firmware")
+cmp -s -n "$size" <(tail -c +8193 "$work/flash.bin") "$firmware" ||
+  fail "the simulated flash does not hold the firmware"
+echo "PASS: the simulated flash holds the firmware ($size bytes) from 0x2000 on"
