@@ -108,6 +108,7 @@ TEST(WindowsFiles, ToolInUseIsUsedOnlyWhenByteEqual) {
     std::string existing;
     bool used;
   } cases[] = {{"the same bytes", tool, true},
+               {"other bytes of the same size", "MZ das Werkzeuk", false},
                {"other bytes", "MZ ein anderes Werkzeug", false},
                {"a shorter file", "MZ", false}};
   for (const auto& c : cases) {
@@ -120,6 +121,38 @@ TEST(WindowsFiles, ToolInUseIsUsedOnlyWhenByteEqual) {
     EXPECT_EQ(out.str().starts_with("Bossac extrahiert: "), c.used) << out.str();
     EXPECT_EQ(read_file(target), c.existing);
   }
+}
+
+// A "bossac.exe" still running from an earlier start, as Windows keeps it: not replaceable.
+TEST(WindowsFiles, RunningToolIsUsedOnlyWhenByteEqual) {
+  const TempDir dir;
+  const fs::path target = private_temp_directory(dir.path()) / "bossac.exe";
+  const fs::path fake_tool = program_directory() / "fake_tool_windows.exe";
+  fs::copy_file(fake_tool, target);
+  std::wstring line = L"bossac.exe sleep 60000";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION started{};
+  ASSERT_TRUE(::CreateProcessW(target.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               nullptr, &startup, &started));
+  const UniqueHandle process(started.hProcess);
+  const UniqueHandle thread(started.hThread);
+  const PayloadPlaces places{[&] { return dir.path(); }, [&] { return dir.path(); }};
+  const std::string running = read_file(target);
+
+  std::ostringstream same_out;
+  const ExtractedFiles same = extract_payloads({"", base64::encode(running)}, places, same_out);
+  std::string other = running;
+  other.back() ^= 1;
+  std::ostringstream other_out;
+  const ExtractedFiles changed = extract_payloads({"", base64::encode(other)}, places, other_out);
+  ::TerminateProcess(process.get(), 0);
+  ::WaitForSingleObject(process.get(), 10000);
+
+  EXPECT_EQ(same.bossac_path, target.string()) << same_out.str();
+  EXPECT_FALSE(changed.bossac_path.has_value()) << other_out.str();
+  EXPECT_TRUE(other_out.str().starts_with("Fehler beim Extrahieren: kann ")) << other_out.str();
+  EXPECT_EQ(read_file(target), running);
 }
 
 TEST(WindowsDirectories, ProgramAndTempDirectories) {

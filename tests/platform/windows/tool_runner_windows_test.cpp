@@ -200,6 +200,32 @@ TEST(WindowsToolRunner, WhatTheToolStartedIsStoppedOnceTheToolHasEnded) {
   EXPECT_TRUE(process_ends(outcome.output)) << outcome.output;
 }
 
+// The program ends when its window is closed; a flash that runs must go on to its end.
+TEST(WindowsToolRunner, ToolOutlivesTheProgramThatStartedIt) {
+  const TempDir dir;
+  const fs::path finished = dir.path() / "finished";
+  std::wstring line = L"runner_host_windows.exe";
+  for (const std::string& arg :
+       fake_tool({"out", hex("x"), "sleep", "2000", "touch", finished.string()})) {
+    line += L" \"" + fs::path(arg).native() + L"\"";
+  }
+  const fs::path host = program_directory() / "runner_host_windows.exe";
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION started{};
+  ASSERT_TRUE(::CreateProcessW(host.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                               nullptr, &startup, &started));
+  const UniqueHandle process(started.hProcess);
+  const UniqueHandle thread(started.hThread);
+  ASSERT_EQ(::WaitForSingleObject(process.get(), 30000), WAIT_OBJECT_0);
+  DWORD host_status = 1;
+  ::GetExitCodeProcess(process.get(), &host_status);
+  ASSERT_EQ(host_status, 0u);
+  EXPECT_FALSE(fs::exists(finished));
+  for (int i = 0; i < 200 && !fs::exists(finished); ++i) ::Sleep(50);
+  EXPECT_TRUE(fs::exists(finished));
+}
+
 TEST(WindowsToolRunner, ReaderThatGivesUpStopsTheTool) {
   SystemToolRunner runner;
   std::string output;
