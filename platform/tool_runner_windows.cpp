@@ -208,9 +208,10 @@ OutputEnd read_output(PipeReader& reader, HANDLE process, const std::string& too
     } else if (woken == WAIT_TIMEOUT) {
       if (linger_until && Clock::now() >= *linger_until) return OutputEnd::outlived_tool;
       if (Clock::now() >= silent_at) {
-        throw ToolSilentError(tool + " gibt seit " +
-                              std::to_string(limits.silence_limit.count() / 1000) +
-                              " Sekunden nichts mehr aus");
+        throw ToolSilentError(
+            tool + " hat " +
+            std::to_string(std::chrono::ceil<std::chrono::seconds>(limits.silence_limit).count()) +
+            " s lang nichts ausgegeben und wurde beendet");
       }
     } else {
       throw_last_error("Auf das Programm lässt sich nicht warten");

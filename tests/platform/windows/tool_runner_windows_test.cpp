@@ -180,7 +180,9 @@ TEST(WindowsToolRunner, SilentToolIsStoppedAndReported) {
         [&](std::string_view chunk) { output += chunk; }, ToolLimits{300ms});
     ADD_FAILURE() << "no exception";
   } catch (const ToolSilentError& error) {
-    EXPECT_NE(std::string(error.what()).find("nichts mehr aus"), std::string::npos) << error.what();
+    EXPECT_TRUE(
+        std::string(error.what()).ends_with(" hat 1 s lang nichts ausgegeben und wurde beendet"))
+        << error.what();
   }
   EXPECT_TRUE(process_ends(output));
 }
