@@ -3,13 +3,14 @@
 #include <thread>
 
 #include "app/app.hpp"
+#include "platform/path_text.hpp"
 #include "update/update_sequence.hpp"
 
 namespace {
 
 bool names_existing_file(const std::optional<std::string>& path) {
   std::error_code error;
-  return path && std::filesystem::exists(*path, error);
+  return path && std::filesystem::exists(path_from_utf8(*path), error);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "payload/base64.hpp"
 #include "payload/extraction.hpp"
 #include "platform/files.hpp"
+#include "platform/path_text.hpp"
 #include "platform/program_directory.hpp"
 #include "platform/temp_directory.hpp"
 #include "platform/unique_handle.hpp"
@@ -153,6 +154,19 @@ TEST(WindowsFiles, RunningToolIsUsedOnlyWhenByteEqual) {
   EXPECT_FALSE(changed.bossac_path.has_value()) << other_out.str();
   EXPECT_TRUE(other_out.str().starts_with("Fehler beim Extrahieren: kann ")) << other_out.str();
   EXPECT_EQ(read_file(target), running);
+}
+
+// The extracted files' paths travel as UTF-8 text; a user name beyond ASCII must survive that.
+TEST(WindowsFiles, PathsBeyondAsciiSurviveTheirTextForm) {
+  const TempDir dir;
+  const fs::path user = dir.path() / L"J\u00fcrgen \u0416\u0435\u043d\u044f \U0001F527";
+  fs::create_directory(user);
+  std::ostringstream out;
+  const ExtractedFiles files = extract_payloads({base64::encode("fw"), ""},
+                                                {[&] { return user; }, [&] { return user; }}, out);
+  ASSERT_TRUE(files.firmware_file.has_value()) << out.str();
+  EXPECT_EQ(path_from_utf8(*files.firmware_file), user / "zarnu-updater" / "firmware.bin");
+  EXPECT_EQ(read_file(path_from_utf8(*files.firmware_file)), "fw");
 }
 
 TEST(WindowsDirectories, ProgramAndTempDirectories) {

@@ -1,0 +1,4 @@
+#include "platform/path_text.hpp"
+
+// The bytes are the name: POSIX paths need not be valid UTF-8 at all.
+std::filesystem::path path_from_utf8(std::string_view text) { return std::filesystem::path(text); }
