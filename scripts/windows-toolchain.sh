@@ -50,11 +50,12 @@ add_source_entries() {
   as_root env DEBIAN_FRONTEND=noninteractive apt-get update -q </dev/null
 }
 
-# step NAME RECIPE: true when NAME must be (re)done; RECIPE changes whenever its build does.
-needs() {
-  [[ "$(cat "$stamps/$1" 2>/dev/null)" != "$2" ]]
-}
-done_step() {
+# Runs FUNCTION unless the step NAME was done with the same RECIPE, a text that changes whenever
+# the step's build does.
+step() {  # NAME RECIPE FUNCTION
+  [[ "$(cat "$stamps/$1" 2>/dev/null)" == "$2" ]] && return
+  echo "== $1"
+  "$3"
   printf '%s\n' "$2" >"$stamps/$1"
 }
 
@@ -83,21 +84,14 @@ unpack() {  # PACKAGE -> directory of the unpacked sources
 }
 
 build_tcl() {
-  local recipe="tcl 8.6 static 1"
-  needs tcl "$recipe" || return 0
-  echo "== Tcl"
   local tcl
   tcl=$(unpack tcl8.6)
   (cd "$tcl/win" &&
     ./configure --host=$host --enable-64bit --disable-shared --prefix="$prefix" CC=$cc &&
     make -j"$jobs" && make install) >"$dir/tcl.log" 2>&1 || fail tcl
-  done_step tcl "$recipe"
 }
 
 build_tk() {
-  local recipe="tk 8.6 static 2 $(sha256sum "$root/scripts/patches/tk-win-font-supplementary.patch")"
-  needs tk "$recipe" || return 0
-  echo "== Tk"
   local tk
   tk=$(unpack tk8.6)
   # Tk finds no font for characters above U+FFFF on Windows and draws them as boxes.
@@ -110,13 +104,9 @@ build_tk() {
   rm -rf "$prefix/share/tk-rc"
   mkdir -p "$prefix/share"
   cp -r "$tk/win/rc" "$prefix/share/tk-rc"
-  done_step tk "$recipe"
 }
 
 build_pixman() {
-  local recipe="pixman static 1"
-  needs pixman "$recipe" || return 0
-  echo "== pixman"
   local pixman
   pixman=$(unpack pixman)
   (cd "$pixman" &&
@@ -124,14 +114,10 @@ build_pixman() {
       --disable-gtk --disable-libpng --disable-openmp &&
     make -C pixman -j"$jobs" install && make install-pkgconfigDATA) >"$dir/pixman.log" 2>&1 ||
     fail pixman
-  done_step pixman "$recipe"
 }
 
 # The command-line program only; its makefile links it static, so it needs nothing beside it.
 build_bossac() {
-  local recipe="bossac 1.9.1 static 2"
-  needs bossac "$recipe" || return 0
-  echo "== bossac.exe"
   local bossa
   bossa=$(unpack bossa)
   (cd "$bossa" &&
@@ -140,13 +126,9 @@ build_bossac() {
   mkdir -p "$prefix/bin"
   # Carried inside the program: without its debugging information it is a quarter of the size.
   $host-strip -o "$prefix/bin/bossac.exe" "$bossa/bin/bossac.exe"
-  done_step bossac "$recipe"
 }
 
 build_googletest() {
-  local recipe="googletest static 1"
-  needs googletest "$recipe" || return 0
-  echo "== GoogleTest"
   rm -rf "$dir/googletest-build"
   (cmake -S /usr/src/googletest -B "$dir/googletest-build" -G Ninja \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" \
@@ -154,7 +136,6 @@ build_googletest() {
     -DCMAKE_BUILD_TYPE=Release -DBUILD_GMOCK=ON &&
     cmake --build "$dir/googletest-build" -j "$jobs" &&
     cmake --install "$dir/googletest-build") >"$dir/googletest.log" 2>&1 || fail googletest
-  done_step googletest "$recipe"
 }
 
 # Header-only libraries of the host that the program also uses on Windows.
@@ -173,9 +154,9 @@ fail() {
 bash "$root/scripts/bootstrap.sh" g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev patch
 add_source_entries
 install_headers
-build_tcl
-build_tk
-build_pixman
-build_bossac
-build_googletest
+step tcl "tcl 8.6 static 1" build_tcl
+step tk "tk 8.6 static 2 $(sha256sum "$root/scripts/patches/tk-win-font-supplementary.patch")" build_tk
+step pixman "pixman static 1" build_pixman
+step bossac "bossac 1.9.1 static 2" build_bossac
+step googletest "googletest static 1" build_googletest
 echo "Windows toolchain ready: $prefix"
