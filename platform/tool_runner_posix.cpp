@@ -131,7 +131,7 @@ class ToolProcess {
   ~ToolProcess() {
     if (pid_ < 0) return;
     stop();
-    reap();
+    finish();
   }
   ToolProcess(const ToolProcess&) = delete;
   ToolProcess& operator=(const ToolProcess&) = delete;
@@ -139,15 +139,14 @@ class ToolProcess {
   // Readable once the tool has exited.
   int exit_fd() const { return exit_fd_.get(); }
 
-  // Asks the group to end, and kills what is left after the grace.
+  // Asks the group to end and gives the tool a moment to do so.
   void stop() {
     ::kill(-pid_, SIGTERM);
     pollfd exited{exit_fd(), POLLIN, 0};
     poll_until(&exited, 1, Clock::now() + kStopGrace);
-    ::kill(-pid_, SIGKILL);
   }
 
-  // Ends what the tool left running and returns its exit status.
+  // Kills what is left of the group and returns the tool's exit status.
   int finish() {
     ::kill(-pid_, SIGKILL);
     const int status = reap();
@@ -171,7 +170,8 @@ class ToolProcess {
 enum class Ending { output_ended, output_limit, silent };
 
 // Hands the tool's output on until it ends and the tool has exited, the limit is reached or the
-// tool falls silent. Once the tool has exited, others holding the pipe get a short grace.
+// tool falls silent. Once the tool has exited, others holding the pipe get a short grace, even
+// when they keep writing; what the tool itself wrote is in the pipe by then and read at once.
 class OutputFollower {
  public:
   OutputFollower(ToolProcess& tool, UniqueFd& output, const ToolLimits& limits)
@@ -184,6 +184,7 @@ class OutputFollower {
   Ending follow(const std::function<void(std::string_view chunk)>& on_output) {
     while (output_.valid() || !exited_) {
       if (left_ == 0) return Ending::output_limit;
+      if (exited_ && Clock::now() >= deadline_) return Ending::output_ended;
       pollfd fds[2];
       const nfds_t count = watched(fds);
       const int ready = poll_until(fds, count, deadline_);
@@ -240,9 +241,9 @@ class OutputFollower {
 };
 
 std::string silence_text(const std::string& program, milliseconds limit) {
-  return program + " hat " +
-         std::to_string(std::chrono::ceil<std::chrono::seconds>(limit).count()) +
-         " s lang nichts ausgegeben und wurde beendet";
+  return program + " gibt seit " +
+         std::to_string(std::chrono::duration_cast<std::chrono::seconds>(limit).count()) +
+         " Sekunden nichts mehr aus";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "tests/e2e/demo_process.hpp"
+#include "tests/support/temp_dir.hpp"
 #include "tests/support/watch_sim_process.hpp"
 
 namespace {
@@ -19,7 +20,8 @@ using namespace std::chrono_literals;
 TEST(CloseDuringFlash, ProgramEndsAtOnceAndTheToolFinishesTheFlash) {
   // USB-like latency makes the verify last about ten seconds: time enough to close the window.
   test_support::WatchSimProcess watch({"--reply-delay-ms", "1"});
-  const pid_t demo = e2e::start_demo(watch, false);
+  const test_support::TempDir temp("close-during-flash");
+  const pid_t demo = e2e::start_demo(watch, temp.path(), false);
   ASSERT_GT(demo, 0);
   e2e::KillUnlessReaped demo_guard{demo};
 

@@ -32,10 +32,12 @@ struct KillUnlessReaped {
   }
 };
 
-// The demo with --autostart against the watch; in a process group of its own when asked, as a
-// shell starts a job.
-inline pid_t start_demo(const test_support::WatchSimProcess& watch, bool own_group) {
+// The demo with --autostart against the watch, with its files in a temp directory of its own,
+// away from other tests; in a process group of its own when asked, as a shell starts a job.
+inline pid_t start_demo(const test_support::WatchSimProcess& watch,
+                        const std::filesystem::path& temp_dir, bool own_group) {
   test_support::SpawnOptions options;
+  options.environment = {"TMPDIR=" + temp_dir.string()};
   options.own_process_group = own_group;
   return test_support::spawn_child(
       {DEMO_EXE, "--ports-file", watch.ports_file().string(), "--autostart"}, options);

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "tests/e2e/demo_process.hpp"
+#include "tests/support/temp_dir.hpp"
 #include "tests/support/watch_sim_process.hpp"
 
 namespace {
@@ -21,7 +22,8 @@ TEST_P(InterruptDuringFlash, ProgramEndsAndTheToolFinishesTheFlash) {
   const int signal = GetParam();
   // USB-like latency makes the verify last about ten seconds: time enough for the signal.
   test_support::WatchSimProcess watch({"--reply-delay-ms", "1"});
-  const pid_t demo = e2e::start_demo(watch, true);
+  const test_support::TempDir temp("interrupt-during-flash");
+  const pid_t demo = e2e::start_demo(watch, temp.path(), true);
   ASSERT_GT(demo, 0);
   e2e::KillUnlessReaped demo_guard{demo};
 

@@ -15,7 +15,7 @@
 //   pid PATH            write the process number to PATH (it appears complete)
 //   group               print the process number and the process group, e.g. "812 812"
 //   close               close standard output and standard error
-//   tick MS             write "." every MS milliseconds, for ever
+//   flood               write "x" as fast as the pipe takes it, for ever
 //   child N             the next N words are the actions of a child process, which then ends;
 //                       this process goes on after them
 // Writes go straight to the descriptors, so their order and pieces are exactly as listed.
@@ -104,11 +104,9 @@ void write_pid(const std::string& path) {
   std::rename(partial.c_str(), path.c_str());
 }
 
-[[noreturn]] void tick(int interval_ms) {
-  for (;;) {
-    write_all(STDOUT_FILENO, ".");
-    std::this_thread::sleep_for(std::chrono::milliseconds(interval_ms));
-  }
+[[noreturn]] void flood() {
+  const std::string block(65536, 'x');
+  for (;;) write_all(STDOUT_FILENO, block);
 }
 
 void close_output() {
@@ -121,6 +119,8 @@ bool run_nullary(const std::string& action) {
     write_all(STDOUT_FILENO, std::to_string(::getpid()) + " " + std::to_string(::getpgrp()));
   else if (action == "close")
     close_output();
+  else if (action == "flood")
+    flood();
   else if (action == "fds")
     write_all(STDOUT_FILENO, open_fds());
   else if (action == "status")
@@ -149,7 +149,6 @@ void run_with_value(const std::string& action, const std::string& value) {
   if (action == "kill") die_by(std::stoi(value));
   if (action == "ignore") std::signal(std::stoi(value), SIG_IGN);
   if (action == "pid") write_pid(value);
-  if (action == "tick") tick(std::stoi(value));
 }
 
 // Runs the actions in words [begin, end); returns 64 for a malformed list.

@@ -29,6 +29,7 @@ using test_support::TempDir;
 constexpr auto kForever = "600000";  // ms; far beyond any limit here
 constexpr ToolLimits kQuickSilence{300ms};
 constexpr ToolLimits kSlowSilence{60s};
+constexpr std::size_t kKeptOutput = 1 << 20;
 // Far beyond the runner's own grace periods, far below the slow silence limit: a run that took
 // this long waited for the limit, not for the tool.
 constexpr auto kPromptly = 20s;
@@ -70,13 +71,16 @@ class Processes {
 };
 
 enum class Result { status, silent, reader_failed };
+// How on_output takes each piece: at once, with a pause (the pipe is full again each time it
+// looks), or by throwing.
+enum class Reader { quick, slow, failing };
 
 struct StopCase {
   const char* name;
   // The script, given the pid files of the tool and of the child it starts.
   std::vector<std::string> (*script)(const std::string& tool, const std::string& child);
   ToolLimits limits;
-  bool reader_throws = false;
+  Reader reader = Reader::quick;
   Result expected = Result::status;
   int expected_status = 0;
   std::optional<std::string> expected_output = std::nullopt;  // checked when given
@@ -90,8 +94,10 @@ Result run_case(const StopCase& c, const Processes& processes, Outcome& outcome)
     outcome.status = runner.run(
         argv,
         [&](std::string_view chunk) {
-          if (c.reader_throws) throw std::logic_error("reader failed");
-          outcome.output += chunk;
+          if (c.reader == Reader::failing) throw std::logic_error("reader failed");
+          if (c.reader == Reader::slow) std::this_thread::sleep_for(20ms);
+          // A child that floods the pipe would fill the memory.
+          if (outcome.output.size() < kKeptOutput) outcome.output += chunk;
         },
         c.limits);
     return Result::status;
@@ -145,9 +151,10 @@ TEST(ToolRunnerStop, LeavesNoProcessOfTheToolBehind) {
       {.name = "tool exited, a child keeps writing",
        .script =
            [](const std::string& tool, const std::string& child) {
-             return Script{"pid", tool, "child", "4", "pid", child, "tick", "10", "await", child};
+             return Script{"pid", tool, "child", "3", "pid", child, "flood", "await", child};
            },
-       .limits = kSlowSilence},
+       .limits = kSlowSilence,
+       .reader = Reader::slow},
       {.name = "tool exited, a child let go of the pipe and runs on",
        .script =
            [](const std::string& tool, const std::string& child) {
@@ -171,7 +178,7 @@ TEST(ToolRunnerStop, LeavesNoProcessOfTheToolBehind) {
                                {"out", hex("x"), "line", "4194304", "sleep", kForever});
            },
        .limits = kSlowSilence,
-       .reader_throws = true,
+       .reader = Reader::failing,
        .expected = Result::reader_failed},
   };
   for (const StopCase& c : cases) {
