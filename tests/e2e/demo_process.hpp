@@ -43,12 +43,22 @@ inline pid_t start_demo(const test_support::WatchSimProcess& watch,
       {DEMO_EXE, "--ports-file", watch.ports_file().string(), "--autostart"}, options);
 }
 
+// What /proc holds for a process, or none once the process has gone (a read then fails with
+// ESRCH, which the stream reports by throwing).
+inline std::optional<std::string> read_proc_file(const std::filesystem::path& path) {
+  try {
+    return test_support::read_file(path);
+  } catch (const std::ios_base::failure&) {
+    return std::nullopt;
+  }
+}
+
 // The process whose command line holds the given word, if one runs.
 inline std::optional<pid_t> find_process_with(const std::string& word) {
   for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
     const std::string name = entry.path().filename();
     if (name.find_first_not_of("0123456789") != std::string::npos) continue;
-    std::string cmdline = test_support::read_file(entry.path() / "cmdline");
+    std::string cmdline = read_proc_file(entry.path() / "cmdline").value_or("");
     std::replace(cmdline.begin(), cmdline.end(), '\0', ' ');
     if (cmdline.find(word) != std::string::npos) return std::stoi(name);
   }
@@ -70,7 +80,7 @@ inline std::optional<pid_t> wait_for_flash_tool(test_support::WatchSimProcess& w
 
 // A process that still runs: present and not a zombie waiting to be reaped.
 inline bool running(pid_t pid) {
-  const std::string stat = test_support::read_file("/proc/" + std::to_string(pid) + "/stat");
+  const std::string stat = read_proc_file("/proc/" + std::to_string(pid) + "/stat").value_or("");
   const std::size_t state = stat.rfind(')') + 2;
   return state < stat.size() && stat[state] != 'Z' && stat[state] != 'X';
 }
