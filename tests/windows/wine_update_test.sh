@@ -11,10 +11,12 @@ source "$(dirname "$0")/wine_session.sh"
 sim_pid=""
 mapper_pid=""
 driver_pid=""
+# A helper that has already ended is no failure: under set -e a kill that finds nothing would
+# end the trap, and the passed test, with status 1.
 cleanup() {
-  [[ -n "$mapper_pid" ]] && kill "$mapper_pid" 2>/dev/null
-  [[ -n "$driver_pid" ]] && kill "$driver_pid" 2>/dev/null
-  [[ -n "$sim_pid" ]] && kill "$sim_pid" 2>/dev/null
+  [[ -z "$mapper_pid" ]] || kill "$mapper_pid" 2>/dev/null || true
+  [[ -z "$driver_pid" ]] || kill "$driver_pid" 2>/dev/null || true
+  [[ -z "$sim_pid" ]] || kill "$sim_pid" 2>/dev/null || true
   stop_session
 }
 trap cleanup EXIT
