@@ -26,9 +26,16 @@ start_wine() {
   timeout 300 wineboot -i </dev/null >"$work/wineboot.log" 2>&1 || fail "wineboot failed"
 }
 
+# Ends a background process of the test, if it still runs.
+stop_process() {  # PID or ""
+  [[ -z "$1" ]] && return
+  kill "$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
+}
+
 stop_session() {
   wineserver -k 2>/dev/null || true
-  [[ -n "$xvfb_pid" ]] && kill "$xvfb_pid" 2>/dev/null && wait "$xvfb_pid" 2>/dev/null
+  stop_process "$xvfb_pid"
   xvfb_pid=""
 }
 

@@ -11,12 +11,10 @@ source "$(dirname "$0")/wine_session.sh"
 sim_pid=""
 mapper_pid=""
 driver_pid=""
-# A helper that has already ended is no failure: under set -e a kill that finds nothing would
-# end the trap, and the passed test, with status 1.
 cleanup() {
-  [[ -z "$mapper_pid" ]] || kill "$mapper_pid" 2>/dev/null || true
-  [[ -z "$driver_pid" ]] || kill "$driver_pid" 2>/dev/null || true
-  [[ -z "$sim_pid" ]] || kill "$sim_pid" 2>/dev/null || true
+  stop_process "$mapper_pid"
+  stop_process "$driver_pid"
+  stop_process "$sim_pid"
   stop_session
 }
 trap cleanup EXIT
@@ -66,10 +64,10 @@ map_ports &
 mapper_pid=$!
 wait_for_line "$work/ports" '^COM5' 10 || fail "the ports file shows no COM5: $(cat "$work/sim-ports")"
 
-wine "$demo" --ports-file "Z:$work/ports" --autostart </dev/null >"$work/demo.log" 2>&1 &
+timeout 300 wine "$demo" --ports-file "Z:$work/ports" --autostart </dev/null >"$work/demo.log" 2>&1 &
 demo_pid=$!
 # The result box stays open for 2 seconds: that is the moment for the picture.
-deadline=$((SECONDS + 240))
+deadline=$((SECONDS + 300))
 while kill -0 "$demo_pid" 2>/dev/null && ((SECONDS < deadline)); do
   if xwininfo -root -tree 2>/dev/null | grep -q -E '"(Erfolg|Fehler)"'; then
     sleep 0.5
@@ -80,7 +78,7 @@ while kill -0 "$demo_pid" 2>/dev/null && ((SECONDS < deadline)); do
 done
 demo_status=0
 wait "$demo_pid" || demo_status=$?
-kill "$sim_pid" && wait "$sim_pid" 2>/dev/null  # the simulator writes its flash on exit
+stop_process "$sim_pid"  # the simulator writes its flash on exit
 sim_pid=""
 echo "simulator: $(tr '\n' ';' <"$work/sim.log")"
 grep -q '^NO-HANGUP' "$work/sim.log" || fail "the program's 1200-baud close did not reach COM5"
