@@ -1,9 +1,15 @@
 #include "app/app.hpp"
 
 #include "payload/payload.hpp"
+#include "platform/temp_directory.hpp"
 
 KV510FlasherGUI::KV510FlasherGUI(tk::Interp& root_window, Platform platform_, Dialogs& dialogs_)
-    : root(root_window), platform(platform_), dialogs(dialogs_) {
+    : root(root_window),
+      flash_files({FIRMWARE_BASE64, FIRMWARE_HASH, [this] { return firmware_file; }},
+                  {BOSSAC_BASE64, BOSSAC_HASH, [this] { return bossac_path; }},
+                  [] { return system_temp_directory(); }),
+      platform(platform_),
+      dialogs(dialogs_) {
   root.call({"wm", "title", ".", "Softwareupdate für zarnu DED-Evuri QV7"});
   root.call({"wm", "geometry", ".", "800x850"});
   root.call({"wm", "resizable", ".", "0", "0"});

@@ -4,17 +4,20 @@
 // extract_files in payload/, the window sections and reporting in ui/, the update in update/.
 #pragma once
 
+#include <chrono>
 #include <map>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "payload/payload_flash_files.hpp"
 #include "platform/platform.hpp"
 #include "ui/dialogs.hpp"
 #include "ui/gui_thread.hpp"
 #include "ui/tk.hpp"
 #include "update/update_reporter.hpp"
+#include "update/update_sequence.hpp"
 
 class KV510FlasherGUI : public UpdateReporter {
  public:
@@ -56,7 +59,11 @@ class KV510FlasherGUI : public UpdateReporter {
   const std::string success_color = "#4CAF50";
   std::optional<std::string> firmware_file;
   std::optional<std::string> bossac_path;
+  // The two files as the tool gets them, checked again at each update.
+  PayloadFlashFiles flash_files;
   std::string version_name;
+  // How long the flash tool may print nothing before it is stopped.
+  std::chrono::milliseconds tool_silence_limit = kToolSilenceLimit;
   // Observable values: names of the Tcl variables bound to the status label and the progress bar.
   static constexpr const char* status_text = "status_text";
   static constexpr const char* progress = "progress";

@@ -1,5 +1,7 @@
 #include "demo/autostart.hpp"
 
+#include <iostream>
+
 #include "app/startup.hpp"
 #include "demo/message_box.hpp"
 
@@ -41,12 +43,14 @@ void SelfAnsweringDialogs::answer_later() {
 }
 
 void SelfAnsweringDialogs::show_error(const std::string& title, const std::string& text) {
+  std::cout << title << ": " << text << std::endl;
   answer_later();
   real_.show_error(title, text);
   succeeded = false;
 }
 
 void SelfAnsweringDialogs::show_info(const std::string& title, const std::string& text) {
+  std::cout << title << ": " << text << std::endl;
   answer_later();
   real_.show_info(title, text);
   succeeded = true;

@@ -1,5 +1,6 @@
-// The demo's --autostart: presses the start button once the window shows, answers the result box
-// by itself after 2 seconds, and ends the program: status 0 after a success, 1 after a failure.
+// The demo's --autostart: presses the start button once the window shows, prints the result box
+// and answers it by itself after 2 seconds, and ends the program: status 0 after a success, 1
+// after a failure.
 #pragma once
 
 #include <optional>

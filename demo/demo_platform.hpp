@@ -1,6 +1,6 @@
 // The demo's platform: the simulated watch's ports from its file, and everything else real (reset
-// signal, port access, tool runner, clock). The demo, the end-to-end tests and the flash benchmark
-// share it.
+// signal, port access, tool runner, update lock, clock). The demo, the end-to-end tests and the
+// flash benchmark share it.
 #pragma once
 
 #include <chrono>
@@ -12,6 +12,7 @@
 #include "demo/ports_file_scanner.hpp"
 #include "platform/modem_manager.hpp"
 #include "platform/system_platform.hpp"
+#include "platform/temp_directory.hpp"
 
 // The real runner, remembering each run: its arguments, when it started and how long it took.
 class RecordingToolRunner : public ToolRunner {
@@ -36,8 +37,14 @@ class RecordingToolRunner : public ToolRunner {
 
 class DemoPlatform {
  public:
-  explicit DemoPlatform(std::filesystem::path ports_file) : ports_(std::move(ports_file)) {}
-  Platform platform() { return Platform{ports_, reset_, access_, tool, clock_, modem_manager_}; }
+  // The lock file goes into lock_directory: tests that run side by side each give their own.
+  explicit DemoPlatform(
+      std::filesystem::path ports_file,
+      std::function<std::filesystem::path()> lock_directory = private_system_temp_directory)
+      : ports_(std::move(ports_file)), lock_(std::move(lock_directory)) {}
+  Platform platform() {
+    return Platform{ports_, reset_, access_, tool, clock_, modem_manager_, lock_};
+  }
 
   RecordingToolRunner tool;
 
@@ -45,6 +52,7 @@ class DemoPlatform {
   PortsFileScanner ports_;
   SystemResetSignal reset_;
   SystemPortAccess access_;
+  SystemUpdateLock lock_;
   SystemClock clock_;
   NoModemManager modem_manager_;
 };

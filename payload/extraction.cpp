@@ -9,8 +9,6 @@
 
 namespace fs = std::filesystem;
 
-namespace {
-
 // The payload is decoded as it is written, never held whole. A target that cannot be replaced
 // (on Windows: a tool that still runs) is still good when it already holds the payload; any
 // other content would be a stale or foreign file.
@@ -27,6 +25,8 @@ void write_payload(const fs::path& target, std::string_view text, std::string_vi
     if (!file_holds(target, base64::decoded_size(text), content, executable)) throw;
   }
 }
+
+namespace {
 
 void extract(const PayloadTexts& payloads, const PayloadPlaces& places, std::ostream& out,
              ExtractedFiles& files) {
@@ -47,8 +47,9 @@ void extract(const PayloadTexts& payloads, const PayloadPlaces& places, std::ost
     bool executable;
     std::optional<std::string> ExtractedFiles::*path;
   } kinds[] = {
-      {payloads.firmware_base64, "firmware.bin", "Firmware", false, &ExtractedFiles::firmware_file},
-      {payloads.bossac_base64, "bossac.exe", "Bossac", true, &ExtractedFiles::bossac_path},
+      {payloads.firmware_base64, kFirmwareFileName, "Firmware", false,
+       &ExtractedFiles::firmware_file},
+      {payloads.bossac_base64, kBossacFileName, "Bossac", true, &ExtractedFiles::bossac_path},
   };
   for (const auto& kind : kinds) {
     if (kind.base64.empty()) continue;
@@ -59,7 +60,7 @@ void extract(const PayloadTexts& payloads, const PayloadPlaces& places, std::ost
         << std::endl;
   }
   if (payloads.bossac_base64.empty()) {
-    if (const fs::path beside = program_dir / "bossac.exe"; fs::exists(beside)) {
+    if (const fs::path beside = program_dir / kBossacFileName; fs::exists(beside)) {
       files.bossac_path = beside.string();
     }
   }

@@ -9,6 +9,10 @@
 #include <string>
 #include <string_view>
 
+// Names of the two files in the private directory.
+inline constexpr const char* kFirmwareFileName = "firmware.bin";
+inline constexpr const char* kBossacFileName = "bossac.exe";
+
 struct PayloadTexts {
   std::string_view firmware_base64;
   std::string_view bossac_base64;
@@ -32,3 +36,8 @@ struct ExtractedFiles {
 // given only for a file that holds its payload.
 ExtractedFiles extract_payloads(const PayloadTexts& payloads, const PayloadPlaces& places,
                                 std::ostream& out);
+
+// Replaces target with the payload that the base64 text decodes to; what names it in a failure.
+// Throws std::runtime_error or std::system_error when that fails.
+void write_payload(const std::filesystem::path& target, std::string_view text,
+                   std::string_view what, bool executable);

@@ -37,3 +37,14 @@ bool read_regular_file(int fd, std::uint64_t size,
 // one counts); none for anything else. Never waits on a FIFO or a device.
 std::optional<std::string> read_regular_file_start(const std::filesystem::path& file,
                                                    std::size_t count);
+
+// Opens file for reading only, without following a link or waiting on a FIFO; -1 when it cannot
+// be opened.
+int open_for_reading(const std::filesystem::path& file);
+
+// Whether the file open on fd belongs to the current user, who may run it.
+bool runnable_by_owner(int fd);
+
+// A path under which this program and its children reach the very file open on fd, as long as it
+// stays open, whatever becomes of its name.
+std::string path_of_open_file(int fd);

@@ -134,3 +134,18 @@ std::optional<std::string> read_regular_file_start(const fs::path& file, std::si
   bytes.resize(have);
   return bytes;
 }
+
+int open_for_reading(const fs::path& file) {
+  return ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+}
+
+bool runnable_by_owner(int fd) {
+  struct stat info {};
+  return ::fstat(fd, &info) == 0 && info.st_uid == ::geteuid() && (info.st_mode & S_IXUSR) != 0;
+}
+
+// Through the program's own entry in /proc: the tool starts with no descriptor but its output
+// inherited, and the kernel resolves the link to the open file itself.
+std::string path_of_open_file(int fd) {
+  return "/proc/" + std::to_string(::getpid()) + "/fd/" + std::to_string(fd);
+}

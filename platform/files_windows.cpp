@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <io.h>
 #include <windows.h>
 
@@ -183,4 +184,40 @@ std::optional<std::string> read_regular_file_start(const fs::path& file, std::si
   }
   bytes.resize(have);
   return bytes;
+}
+
+// Without write or delete sharing: while the file is held nobody can change, replace or rename it,
+// so its name keeps to what was checked through the handle.
+int open_for_reading(const fs::path& file) {
+  UniqueHandle handle(::CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+  std::uint64_t size = 0;
+  if (!handle.valid() || !is_regular(handle.get(), size)) return -1;
+  const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle.get()), _O_RDONLY);
+  if (fd >= 0) handle.release();
+  return fd;
+}
+
+// Windows has no execute bit: every regular file may be started.
+bool runnable_by_owner(int /*fd*/) { return true; }
+
+std::string path_of_open_file(int fd) {
+  const HANDLE handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+  std::wstring path(MAX_PATH, L'\0');
+  for (;;) {
+    const DWORD length =
+        ::GetFinalPathNameByHandleW(handle, path.data(), static_cast<DWORD>(path.size()), 0);
+    if (length == 0) throw_last_error("der Pfad einer offenen Datei lässt sich nicht bestimmen");
+    if (length < path.size()) {
+      path.resize(length);
+      break;
+    }
+    path.resize(length);
+  }
+  // The name comes as "\\?\C:\..."; a program started under it would see that form as its own.
+  constexpr std::wstring_view kLocal = L"\\\\?\\";
+  if (path.starts_with(kLocal) && path.compare(kLocal.size(), 4, L"UNC\\") != 0) {
+    path.erase(0, kLocal.size());
+  }
+  return to_utf8(path);
 }

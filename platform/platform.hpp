@@ -1,5 +1,6 @@
 // The update's view of the outside world: serial ports, the reset signal, the right to open a
-// port, child processes, time and ModemManager, one header per service. The real implementations
+// port, child processes, time, ModemManager and the lock against a second update, one header per
+// service. The real implementations
 // are named in system_platform.hpp alone, with one back-end file per operating system; tests hand
 // in fakes.
 #pragma once
@@ -11,6 +12,7 @@
 #include "platform/ports.hpp"
 #include "platform/reset_signal.hpp"
 #include "platform/tool_runner.hpp"
+#include "platform/update_lock.hpp"
 
 class Clock {
  public:
@@ -27,4 +29,5 @@ struct Platform {
   ToolRunner& tool;
   Clock& clock;
   ModemManagerCheck& modem_manager;
+  UpdateLock& lock;
 };

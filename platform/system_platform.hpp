@@ -1,9 +1,13 @@
 // The real platform: the system's serial ports, the reset signal, the right to open a port, child
-// processes, the steady clock and the check for ModemManager. The only header that names the real
-// implementations; each is defined in the back-end file of the operating system the build is for.
+// processes, the steady clock, the check for ModemManager and the update lock. The only header that
+// names the real implementations; each is defined in the back-end file of the operating system the
+// build is for.
 #pragma once
 
 #include <chrono>
+#include <filesystem>
+#include <functional>
+#include <memory>
 #include <thread>
 
 #include "platform/platform.hpp"
@@ -41,6 +45,24 @@ class SystemModemManagerCheck : public ModemManagerCheck {
 // of ending it (POSIX: SIGPIPE ignored, which the tool inherits).
 void ignore_broken_pipes();
 
+// A lock file, "update.lock", in the directory that directory() names at each try_lock, held
+// (and so the lock) while its descriptor or handle stays open: a program that dies releases it.
+class SystemUpdateLock : public UpdateLock {
+ public:
+  explicit SystemUpdateLock(std::function<std::filesystem::path()> directory);
+  ~SystemUpdateLock() override;
+  bool try_lock() override;
+  void unlock() override;
+
+ private:
+  struct Held;
+  std::function<std::filesystem::path()> directory_;
+  std::unique_ptr<Held> held_;
+};
+
+// The user's private directory in the system's temp directory, where the extracted files are.
+std::filesystem::path private_system_temp_directory();
+
 class SystemClock : public Clock {
  public:
   time_point now() override { return std::chrono::steady_clock::now(); }
@@ -49,7 +71,9 @@ class SystemClock : public Clock {
 
 class SystemPlatform {
  public:
-  Platform platform() { return Platform{ports_, reset_, access_, tool_, clock_, modem_manager_}; }
+  Platform platform() {
+    return Platform{ports_, reset_, access_, tool_, clock_, modem_manager_, lock_};
+  }
 
  private:
   SystemPortScanner ports_;
@@ -58,4 +82,5 @@ class SystemPlatform {
   SystemToolRunner tool_;
   SystemClock clock_;
   SystemModemManagerCheck modem_manager_;
+  SystemUpdateLock lock_{private_system_temp_directory};
 };

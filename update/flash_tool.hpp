@@ -1,10 +1,23 @@
-// The flash tool's run: its output streams into the log and its percentages into the bar.
+// The flash tool: what it is asked before the watch is touched, and its run, whose output streams
+// into the log and whose percentages go into the bar.
 #pragma once
 
+#include <chrono>
 #include <string>
+#include <vector>
 
 #include "platform/platform.hpp"
+#include "update/flash_arguments.hpp"
 #include "update/update_reporter.hpp"
+
+// Asks the tool for its "--help" and tells its convention from it. Throws std::runtime_error when
+// the tool cannot be run, ToolSilentError when it hangs.
+BossacConvention probe_flash_tool(ToolRunner& tool, const std::string& bossac,
+                                  std::chrono::milliseconds silence_limit);
+
+// Throws std::runtime_error with the German hint when the user may not open device: the tool
+// would only say that it found no device.
+void check_port_access(PortAccess& access, const std::string& device);
 
 // How a line of the tool's output enters the log: made valid UTF-8, trimmed, and with the
 // progress value of a drawing.
@@ -16,8 +29,8 @@ struct FlashToolRun {
   bool no_device_found;
 };
 
-// Runs bossac on bootloader_port with bin_file and returns how it ended. Throws
-// std::runtime_error with the German hint when the user may not open the port.
-FlashToolRun run_flash_tool(UpdateReporter& report, const Platform& platform,
-                            const std::string& bossac, const std::string& bin_file,
-                            const std::string& bootloader_port);
+// Runs the tool with argv and returns how it ended; ToolSilentError when it falls silent for
+// longer than silence_limit.
+FlashToolRun run_flash_tool(UpdateReporter& report, ToolRunner& tool,
+                            const std::vector<std::string>& argv,
+                            std::chrono::milliseconds silence_limit);

@@ -31,5 +31,5 @@ void KV510FlasherGUI::start_update() {
 }
 
 void KV510FlasherGUI::update_process() {
-  run_update_sequence(*this, platform, UpdateInputs{*firmware_file, *bossac_path, version_name});
+  run_update_sequence(*this, platform, UpdateInputs{flash_files, version_name, tool_silence_limit});
 }

@@ -25,7 +25,8 @@ Seconds flash_through_program(std::vector<std::string>& argv_out) {
   WatchSimProcess watch;
   tk::Interp& interp = test_support::tk_interp();
   test_support::clear_window(interp);
-  DemoPlatform platform(watch.ports_file());
+  const test_support::TempDir lock_dir("bench-flash-lock");
+  DemoPlatform platform(watch.ports_file(), [&] { return lock_dir.path(); });
   test_support::RecordingDialogs dialogs;
   KV510FlasherGUI app(interp, platform.platform(), dialogs);
   app.firmware_file = SAMPLE_FIRMWARE_BIN;

@@ -23,6 +23,7 @@
 #include "support/tk_session.hpp"
 #include "update/flash_tool.hpp"
 #include "update/line_splitter.hpp"
+#include "update/update_sequence.hpp"
 
 namespace {
 
@@ -69,9 +70,10 @@ class Bench {
   double time(const std::function<void(KV510FlasherGUI&)>& body) {
     test_support::clear_window(tk_);
     const Platform idle = platform_.platform();
-    KV510FlasherGUI app(
-        tk_, Platform{idle.ports, idle.reset, idle.access, tool_, idle.clock, idle.modem_manager},
-        dialogs_);
+    KV510FlasherGUI app(tk_,
+                        Platform{idle.ports, idle.reset, idle.access, tool_, idle.clock,
+                                 idle.modem_manager, idle.lock},
+                        dialogs_);
     tk_.call({"update"});
     const auto start = Clock::now();
     body(app);
@@ -150,7 +152,10 @@ int main() {
 
   const double tool_run = bench.per_line([&](KV510FlasherGUI& app) {
     on_worker(app, [&] {
-      run_flash_tool(app, app.platform, "bossac", "firmware.bin", "/dev/ttyACM-bench");
+      run_flash_tool(
+          app, app.platform.tool,
+          flash_arguments(BossacConvention::v1_8, "bossac", "firmware.bin", "/dev/ttyACM-bench"),
+          kToolSilenceLimit);
     });
   });
 

@@ -32,15 +32,17 @@ struct KillUnlessReaped {
   }
 };
 
-// The demo with --autostart against the watch, with its files in a temp directory of its own,
-// away from other tests; in a process group of its own when asked, as a shell starts a job.
+// The demo with --autostart against the watch, with temp as its temp directory: its files and
+// its update lock go there, away from the other tests'. In a process group of its own when
+// asked, as a shell starts a job; program may name the demo under another name.
 inline pid_t start_demo(const test_support::WatchSimProcess& watch,
-                        const std::filesystem::path& temp_dir, bool own_group) {
+                        const std::filesystem::path& temp, bool own_group = false,
+                        const std::string& program = DEMO_EXE) {
   test_support::SpawnOptions options;
-  options.environment = {"TMPDIR=" + temp_dir.string()};
   options.own_process_group = own_group;
+  options.environment = {"TMPDIR=" + temp.string()};
   return test_support::spawn_child(
-      {DEMO_EXE, "--ports-file", watch.ports_file().string(), "--autostart"}, options);
+      {program, "--ports-file", watch.ports_file().string(), "--autostart"}, options);
 }
 
 // What /proc holds for a process, or none once the process has gone (a read then fails with

@@ -28,18 +28,18 @@ class UpdateEndToEnd : public ::testing::Test {
     double progress;
     std::string log;
     std::vector<RecordingDialogs::Box> boxes;
-    std::chrono::steady_clock::duration press_to_tool;
+    std::chrono::steady_clock::duration press_to_flash;
   };
 
   // Presses start and runs the window until the update has ended and the button is back.
   Result run_update(const std::filesystem::path& ports_file) {
     tk::Interp& interp = test_support::tk_interp();
     test_support::clear_window(interp);
-    DemoPlatform platform(ports_file);
+    DemoPlatform platform(ports_file, [this] { return lock_dir_.path(); });
     RecordingDialogs dialogs;
     KV510FlasherGUI app(interp, platform.platform(), dialogs);
     app.firmware_file = SAMPLE_FIRMWARE_BIN;
-    app.bossac_path = BOSSAC_EXE;
+    app.bossac_path = bossac;
     test_support::VariableTrace trace(interp, KV510FlasherGUI::progress);
     const auto pressed = std::chrono::steady_clock::now();
     EXPECT_TRUE(test_support::press_start_and_wait(app, dialogs, 90s)) << "the update did not end";
@@ -49,12 +49,25 @@ class UpdateEndToEnd : public ::testing::Test {
                   dialogs.shown,
                   {}};
     const std::vector<RecordingToolRunner::Run> runs = platform.tool.runs();
-    if (!runs.empty()) result.press_to_tool = runs.front().start - pressed;
+    // The flash itself, after the "--help" that comes before the watch is touched.
+    if (runs.size() == 2) result.press_to_flash = runs.back().start - pressed;
     progress_values = trace.numbers();
     return result;
   }
 
+  // The events of the simulator up to its next of kind, that one included.
+  static std::vector<std::string> events_until(WatchSimProcess& watch, std::string_view kind) {
+    std::vector<std::string> events;
+    for (std::string event = watch.next_event(); !event.empty(); event = watch.next_event()) {
+      events.push_back(event);
+      if (event.starts_with(kind)) break;
+    }
+    return events;
+  }
+
+  std::string bossac = BOSSAC_EXE;
   std::vector<double> progress_values;
+  test_support::TempDir lock_dir_{"e2e-lock"};
 };
 
 TEST_F(UpdateEndToEnd, WritesTheFirmwareBehindTheLoaderAndReportsSuccess) {
@@ -85,7 +98,7 @@ TEST_F(UpdateEndToEnd, WritesTheFirmwareBehindTheLoaderAndReportsSuccess) {
                                    [](double v) { return v > 70 && v < 95; });
   EXPECT_GT(drawn, 100);
   EXPECT_NE(std::find(progress_values.begin(), progress_values.end(), 95.0), progress_values.end());
-  EXPECT_GE(result.press_to_tool, 5s);
+  EXPECT_GE(result.press_to_flash, 5s);
 }
 
 TEST_F(UpdateEndToEnd, OneCorruptedByteFailsTheVerify) {
@@ -114,6 +127,50 @@ TEST_F(UpdateEndToEnd, ALoaderThatFallsSilentFailsTheFlash) {
   EXPECT_EQ(result.boxes[0].text, "Flashing fehlgeschlagen! (Code: 1)");
   EXPECT_NE(result.log.find("SAM-BA operation failed"), std::string::npos) << result.log;
   EXPECT_EQ(result.status, "❌ Fehler");
+}
+
+TEST_F(UpdateEndToEnd, AToolThatCannotRunLeavesTheWatchUntouched) {
+  WatchSimProcess watch;
+  // As from a temp directory mounted noexec: the tool is there but cannot be started.
+  const test_support::TempDir dir("e2e-no-exec");
+  bossac = (dir.path() / "bossac.exe").string();
+  std::filesystem::copy_file(BOSSAC_EXE, bossac);
+  std::filesystem::permissions(
+      bossac, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  const Result result = run_update(watch.ports_file());
+  ASSERT_EQ(result.boxes.size(), 1u);
+  EXPECT_TRUE(result.boxes[0].text.starts_with("Fehler: " + bossac + " lässt sich nicht starten"))
+      << result.boxes[0].text;
+  EXPECT_EQ(watch.wait_for("TOUCH", 1s), "") << "the watch was sent into its loader";
+}
+
+TEST_F(UpdateEndToEnd, AWatchLeftInItsLoaderIsFlashedThere) {
+  WatchSimProcess watch({"--start-in-loader"});
+  const Result result = run_update(watch.ports_file());
+  const std::vector<std::string> events = events_until(watch, "RESET");
+  watch.stop();
+  const std::string firmware = read_file(SAMPLE_FIRMWARE_BIN);
+  const std::string flash = read_file(watch.dump_file());
+
+  EXPECT_EQ(result.status, "✅ Update erfolgreich!");
+  EXPECT_NE(result.log.find("Uhr ist bereits im Update-Modus"), std::string::npos) << result.log;
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back(), "RESET");
+  EXPECT_EQ(std::count(events.begin(), events.end(), "TOUCH"), 0);
+  ASSERT_GE(flash.size(), kLoaderSize + firmware.size());
+  EXPECT_TRUE(flash.compare(kLoaderSize, firmware.size(), firmware) == 0);
+  EXPECT_LT(result.press_to_flash, 5s) << "it waited as for a restart";
+}
+
+TEST_F(UpdateEndToEnd, ASecondUpdateIsRefusedWhileOneRuns) {
+  WatchSimProcess watch;
+  SystemUpdateLock running([this] { return lock_dir_.path(); });
+  ASSERT_TRUE(running.try_lock());
+  const Result result = run_update(watch.ports_file());
+  ASSERT_EQ(result.boxes.size(), 1u);
+  EXPECT_EQ(result.boxes[0].text, kAnotherUpdateRuns);
+  EXPECT_EQ(result.status, "❌ Fehler");
+  EXPECT_EQ(watch.wait_for("TOUCH", 1s), "") << "the second update touched the watch";
 }
 
 }  // namespace

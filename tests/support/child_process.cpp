@@ -71,12 +71,15 @@ int wait_exit_code(pid_t pid) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
-ProcessResult run_process(const std::vector<std::string>& argv) {
+ProcessResult run_process(const std::vector<std::string>& argv, const SpawnOptions& options) {
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) < 0) throw std::system_error(errno, std::generic_category(), "pipe");
   UniqueFd read_end(fds[0]);
   UniqueFd write_end(fds[1]);
-  const pid_t pid = spawn_child(argv, {write_end.get(), true, {}});
+  SpawnOptions with_output = options;
+  with_output.output = write_end.get();
+  with_output.with_stderr = true;
+  const pid_t pid = spawn_child(argv, with_output);
   write_end.reset();
   ProcessResult result;
   char buffer[65536];

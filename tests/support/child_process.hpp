@@ -30,7 +30,7 @@ struct ProcessResult {
   std::string output;  // stdout and stderr together
 };
 
-// Runs argv to its end and collects its output.
-ProcessResult run_process(const std::vector<std::string>& argv);
+// Runs argv to its end and collects its output; options.output is not used.
+ProcessResult run_process(const std::vector<std::string>& argv, const SpawnOptions& options = {});
 
 }  // namespace test_support

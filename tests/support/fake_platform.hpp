@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/platform.hpp"
+#include "update/flash_files.hpp"
 
 namespace test_support {
 
@@ -96,6 +97,7 @@ class FakeToolRunner : public ToolRunner {
     limits.push_back(run_limits);
     started_at.push_back(clock_.elapsed());
     if (failure) throw std::runtime_error(*failure);
+    if (silent_at_run == runs.size() - 1) throw ToolSilentError("silent");
     if (argv.size() == 2 && argv[1] == "--help") {
       on_output(help_text);
       return 1;
@@ -112,6 +114,8 @@ class FakeToolRunner : public ToolRunner {
   std::vector<std::string> chunks;
   int status = 0;
   std::optional<std::string> failure;
+  // The run (0: the "--help", 1: the flash) that falls silent past its limit.
+  std::optional<std::size_t> silent_at_run;
   std::function<void()> after_chunk;
   std::vector<std::vector<std::string>> runs;
   std::vector<ToolLimits> limits;
@@ -130,7 +134,39 @@ class FakeModemManagerCheck : public ModemManagerCheck {
   bool rule_installed = false;
 };
 
-// One set of fakes, fresh for each case.
+// Free unless held is set; counts what was asked.
+class FakeUpdateLock : public UpdateLock {
+ public:
+  bool try_lock() override {
+    ++attempts;
+    if (failure) throw std::runtime_error(*failure);
+    if (held_elsewhere) return false;
+    locked = true;
+    return true;
+  }
+  void unlock() override { locked = false; }
+
+  bool held_elsewhere = false;
+  std::optional<std::string> failure;
+  bool locked = false;
+  int attempts = 0;
+};
+
+// Hands out fixed paths, or fails with the text of failure.
+class FakeFlashFiles : public FlashFiles {
+ public:
+  FlashFilePaths prepare() override {
+    ++calls;
+    if (failure) throw FlashFileMissing(*failure);
+    return paths;
+  }
+
+  FlashFilePaths paths{"/tmp/fw/firmware.bin", "/tmp/fw/bossac.exe"};
+  std::optional<std::string> failure;
+  int calls = 0;
+};
+
+// One set of fakes, fresh for each case; files goes into the update's inputs.
 struct FakePlatform {
   FakePortScanner ports;
   FakeResetSignal reset;
@@ -138,8 +174,10 @@ struct FakePlatform {
   FakeClock clock;
   FakeToolRunner tool{clock};
   FakeModemManagerCheck modem_manager;
+  FakeUpdateLock lock;
+  FakeFlashFiles files;
 
-  Platform platform() { return Platform{ports, reset, access, tool, clock, modem_manager}; }
+  Platform platform() { return Platform{ports, reset, access, tool, clock, modem_manager, lock}; }
 };
 
 }  // namespace test_support

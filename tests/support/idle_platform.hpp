@@ -8,7 +8,9 @@ namespace test_support {
 
 class IdlePlatform {
  public:
-  Platform platform() { return Platform{ports_, reset_, access_, tool_, clock_, modem_manager_}; }
+  Platform platform() {
+    return Platform{ports_, reset_, access_, tool_, clock_, modem_manager_, lock_};
+  }
 
  private:
   struct NoPorts : PortScanner {
@@ -28,6 +30,10 @@ class IdlePlatform {
       return 0;
     }
   } tool_;
+  struct FreeLock : UpdateLock {
+    bool try_lock() override { return true; }
+    void unlock() override {}
+  } lock_;
   struct StillClock : Clock {
     time_point now() override { return {}; }
     void sleep(std::chrono::milliseconds) override {}

@@ -15,9 +15,7 @@ namespace test_support {
 // window.
 inline bool press_start_and_wait(KV510FlasherGUI& app, const RecordingDialogs& dialogs,
                                  std::chrono::milliseconds limit) {
-  // Tcl starts its notifier thread the first time the event loop waits: before the count.
-  app.root.call({"after", "1", "set", "press_start_waited", "1"});
-  app.root.call({"vwait", "press_start_waited"});
+  start_event_loop_threads(app.root);
   const std::size_t threads_before = thread_count();
   app.root.call({app.start_btn, "invoke"});
   return pump_until(

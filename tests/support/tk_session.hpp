@@ -34,6 +34,13 @@ inline void clear_window(tk::Interp& interp) {
   interp.call({"eval", "destroy", "{*}[winfo children .]"});
 }
 
+// Tcl starts its notifier thread the first time the event loop waits: after this call the
+// process has all the threads the event loop brings.
+inline void start_event_loop_threads(tk::Interp& interp) {
+  interp.call({"after", "1", "set", "test_support_waited", "1"});
+  interp.call({"vwait", "test_support_waited"});
+}
+
 // Runs the event loop until done() holds or the time is up; returns done().
 inline bool pump_until(const std::function<bool()>& done,
                        std::chrono::milliseconds limit = std::chrono::seconds(10)) {

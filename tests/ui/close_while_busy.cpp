@@ -55,15 +55,13 @@ int main(int argc, char** argv) {
   FloodingTool tool(on_error ? std::optional<int>(100) : std::nullopt);
   test_support::RecordingDialogs dialogs;
   if (on_error) dialogs.on_show = [&](const auto&) { root.call({"destroy", "."}); };
-  KV510FlasherGUI app(
-      root,
-      Platform{fakes.ports, fakes.reset, fakes.access, tool, fakes.clock, fakes.modem_manager},
-      dialogs);
+  KV510FlasherGUI app(root,
+                      Platform{fakes.ports, fakes.reset, fakes.access, tool, fakes.clock,
+                               fakes.modem_manager, fakes.lock},
+                      dialogs);
   app.firmware_file = argv[0];
   app.bossac_path = argv[0];
-  // Tcl's notifier thread starts the first time the event loop waits; count without it.
-  root.call({"after", "1", "set", "close_test_waited", "1"});
-  root.call({"vwait", "close_test_waited"});
+  test_support::start_event_loop_threads(root);
   const std::size_t threads_before = test_support::thread_count();
   if (!on_error) root.call({"after", "300", "destroy ."});  // once the flood has begun
   app.start_update();

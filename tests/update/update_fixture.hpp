@@ -39,7 +39,7 @@ class UpdateFixture : public ::testing::Test {
     test_support::clear_window(interp);
     ToolRunner& tool = real_tool_ ? static_cast<ToolRunner&>(spawn_tool) : fake_tool;
     app = std::make_unique<KV510FlasherGUI>(
-        interp, Platform{ports, reset, access, tool, clock, modem_manager}, dialogs);
+        interp, Platform{ports, reset, access, tool, clock, modem_manager, lock}, dialogs);
     app->firmware_file = write_file("firmware.bin", std::string(64, '\x5a'));
     app->bossac_path = write_file("bossac", "");
     dialogs.on_show = [this](const test_support::RecordingDialogs::Box&) {
@@ -59,7 +59,7 @@ class UpdateFixture : public ::testing::Test {
   // button is back. The button alone does not tell: show_error gives it back before the worker's
   // own last step.
   void run_update() {
-    start_event_loop_threads();
+    test_support::start_event_loop_threads(interp);
     const std::size_t threads_before = test_support::thread_count();
     app->start_update();
     ASSERT_TRUE(test_support::pump_until(
@@ -111,6 +111,7 @@ class UpdateFixture : public ::testing::Test {
   FakePortScanner ports;
   FakeResetSignal reset;
   FakePortAccess access;
+  test_support::FakeUpdateLock lock;
   FakeClock clock;
   FakeToolRunner fake_tool{clock};
   FakeModemManagerCheck modem_manager;
@@ -124,12 +125,6 @@ class UpdateFixture : public ::testing::Test {
   std::vector<std::string> button_state_at_box;
 
  private:
-  // Tcl starts its notifier thread the first time the event loop waits.
-  void start_event_loop_threads() {
-    interp.call({"after", "1", "set", "update_test_waited", "1"});
-    interp.call({"vwait", "update_test_waited"});
-  }
-
   bool real_tool_;
   test_support::TempDir dir_{"update-tests"};
   std::size_t log_lines_before_ = 0;

@@ -22,7 +22,6 @@ using namespace test_support;
 using Lines = std::vector<std::string>;
 
 const std::string kRule(50, '=');
-const UpdateInputs kInputs{"/tmp/fw/firmware.bin", "/tmp/fw/bossac.exe", "KV526"};
 
 // The watch, then its loader under a new name once the reset signal was sent.
 void script_watch_and_loader(FakePortScanner& ports) {
@@ -35,12 +34,17 @@ bool holds(const Lines& lines, const std::string& line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
+void run_update(FakePlatform& fakes, RecordingReporter& report) {
+  run_update_sequence(report, fakes.platform(), UpdateInputs{fakes.files, "KV526"});
+}
+
 class UpdateSequence : public ::testing::Test {
  protected:
-  void run_update() { run_update_sequence(report, fakes.platform(), kInputs); }
+  void run_update() { update_test::run_update(fakes, report); }
 
   FakePlatform fakes;
   RecordingReporter report;
+  const FlashFilePaths& files = fakes.files.paths;
 };
 
 TEST_F(UpdateSequence, RunsEveryPhaseInOrderAndReportsSuccess) {
@@ -86,13 +90,80 @@ TEST_F(UpdateSequence, RunsEveryPhaseInOrderAndReportsSuccess) {
   EXPECT_EQ(fakes.reset.touches,
             (std::vector<FakeResetSignal::Touch>{{"/dev/ttyACM0", 1200, 1000ms}}));
   EXPECT_EQ(fakes.clock.sleeps, (std::vector<std::chrono::milliseconds>{3000ms, 2000ms}));
-  EXPECT_EQ(fakes.access.checked, Lines{"/dev/ttyACM1"});
   ASSERT_EQ(fakes.tool.runs.size(), 2u);
-  EXPECT_EQ(fakes.tool.runs[0], (Lines{kInputs.bossac, "--help"}));
+  EXPECT_EQ(fakes.tool.runs[0], (Lines{files.bossac, "--help"}));
   EXPECT_EQ(fakes.tool.runs[1],
-            (Lines{kInputs.bossac, "-i", "-d", "--port=/dev/ttyACM1", "--usb-port=1",
-                   "--offset=0x2000", "-i", "-e", "-w", "-v", kInputs.firmware_file, "-R"}));
+            (Lines{files.bossac, "-i", "-d", "--port=/dev/ttyACM1", "--usb-port=1",
+                   "--offset=0x2000", "-i", "-e", "-w", "-v", files.firmware, "-R"}));
   EXPECT_EQ(fakes.tool.started_at[1], 5000ms);
+  EXPECT_EQ(fakes.tool.limits[0].output_limit, 64u * 1024);
+  EXPECT_EQ(fakes.tool.limits[0].silence_limit, 30s);
+  EXPECT_EQ(fakes.tool.limits[1].silence_limit, 30s);
+  EXPECT_FALSE(fakes.lock.locked) << "the lock outlived the update";
+}
+
+TEST_F(UpdateSequence, AsksTheToolAndChecksThePortBeforeTheWatchIsTouched) {
+  script_watch_and_loader(fakes.ports);
+  run_update();
+  ASSERT_EQ(fakes.tool.started_at.size(), 2u);
+  EXPECT_EQ(fakes.tool.started_at[0], 0ms);
+  EXPECT_EQ(fakes.access.checked, (Lines{"/dev/ttyACM0", "/dev/ttyACM1"}));
+}
+
+TEST_F(UpdateSequence, FlashesAWatchLeftInItsLoaderAtOnce) {
+  fakes.ports.script = {{{"/dev/ttyS0", "ttyS0"}, {"/dev/ttyACM1", "Bossa Program Port"}}};
+  run_update();
+
+  EXPECT_TRUE(holds(report.logged, "✅ Uhr ist bereits im Update-Modus: /dev/ttyACM1"));
+  EXPECT_TRUE(fakes.reset.touches.empty());
+  EXPECT_TRUE(fakes.clock.sleeps.empty());
+  ASSERT_EQ(fakes.tool.runs.size(), 2u);
+  EXPECT_EQ(fakes.tool.runs[1].at(3), "--port=/dev/ttyACM1");
+  EXPECT_EQ(report.statuses.back(), "✅ Update erfolgreich!");
+}
+
+TEST_F(UpdateSequence, GivesTheToolItsSilenceLimit) {
+  script_watch_and_loader(fakes.ports);
+  run_update_sequence(report, fakes.platform(), UpdateInputs{fakes.files, "KV526", 1500ms});
+  ASSERT_EQ(fakes.tool.limits.size(), 2u);
+  EXPECT_EQ(fakes.tool.limits[0].silence_limit, 1500ms);
+  EXPECT_EQ(fakes.tool.limits[1].silence_limit, 1500ms);
+}
+
+TEST(UpdateRefusals, ComeBeforeAnythingReachesTheWatch) {
+  struct Case {
+    const char* name;
+    std::function<void(FakePlatform&)> arrange;
+    std::string message;
+  };
+  const std::vector<Case> cases = {
+      {"another update holds the lock", [](FakePlatform& f) { f.lock.held_elsewhere = true; },
+       std::string(kAnotherUpdateRuns)},
+      {"the lock cannot be taken",
+       [](FakePlatform& f) { f.lock.failure = "update.lock lässt sich nicht öffnen"; },
+       "Fehler: update.lock lässt sich nicht öffnen"},
+      {"the firmware cannot be made right",
+       [](FakePlatform& f) { f.files.failure = "Firmware nicht gefunden!"; },
+       "Firmware nicht gefunden!"},
+      {"the tool cannot be made right",
+       [](FakePlatform& f) { f.files.failure = "Flash-Tool nicht gefunden!"; },
+       "Flash-Tool nicht gefunden!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakePlatform fakes;
+    RecordingReporter report;
+    script_watch_and_loader(fakes.ports);
+    c.arrange(fakes);
+    run_update(fakes, report);
+
+    EXPECT_EQ(report.boxes, Lines{"error/" + c.message});
+    EXPECT_EQ(report.boxes_at_button_back, std::vector<std::size_t>{1});
+    EXPECT_EQ(fakes.ports.calls, 0u);
+    EXPECT_TRUE(fakes.tool.runs.empty());
+    EXPECT_TRUE(fakes.reset.touches.empty());
+    EXPECT_FALSE(fakes.lock.locked);
+  }
 }
 
 TEST_F(UpdateSequence, ShowsTheToolsOutputAsItArrives) {
@@ -169,43 +240,57 @@ struct FailureCase {
   std::string message;
   // How many runs of the tool there were: its "--help" and the flash.
   std::size_t tool_runs;
+  // Whether the watch was sent the reset signal.
+  bool touched;
 };
 
 TEST(UpdateFailures, ReportEachFailureOnceAndGiveTheButtonBack) {
-  const std::string hint = port_permission_hint("/dev/ttyACM1");
+  const std::string watch_hint = port_permission_hint("/dev/ttyACM0");
+  const std::string loader_hint = port_permission_hint("/dev/ttyACM1");
+  const std::string stopped(kToolStoppedAnswering);
   const std::vector<FailureCase> cases = {
-      {"no port names the watch",
+      {"no port names the watch or its loader",
        [](FakePlatform& f) {
-         f.ports.script = {{{"/dev/ttyS0", "ttyS0"}, {"/dev/ttyACM0", "BOSSA"}}};
+         f.ports.script = {{{"/dev/ttyS0", "ttyS0"}, {"/dev/ttyACM0", "QV7 Serial"}}};
        },
-       std::string(kWatchNotFound), 0},
+       std::string(kWatchNotFound), 0, false},
       {"tool ends with status 1", [](FakePlatform& f) { f.tool.status = 1; },
-       "Flashing fehlgeschlagen! (Code: 1)", 2},
+       "Flashing fehlgeschlagen! (Code: 1)", 2, true},
       {"tool ends with status 2", [](FakePlatform& f) { f.tool.status = 2; },
-       "Flashing fehlgeschlagen! (Code: 2)", 2},
+       "Flashing fehlgeschlagen! (Code: 2)", 2, true},
       {"tool killed by a signal", [](FakePlatform& f) { f.tool.status = -9; },
-       "Flashing fehlgeschlagen! (Code: -9)", 2},
+       "Flashing fehlgeschlagen! (Code: -9)", 2, true},
       {"ports cannot be enumerated",
        [](FakePlatform& f) {
          f.ports.fail_at_call = 1;
          f.ports.failure = "Ports lassen sich nicht auflisten";
        },
-       "Fehler: Ports lassen sich nicht auflisten", 0},
+       "Fehler: Ports lassen sich nicht auflisten", 0, false},
       {"ports fail during the loader search",
        [](FakePlatform& f) {
          f.ports.fail_at_call = 2;
          f.ports.failure = "USB getrennt";
        },
-       "Fehler: USB getrennt", 0},
+       "Fehler: USB getrennt", 1, true},
       {"tool cannot be started",
        [](FakePlatform& f) { f.tool.failure = "bossac lässt sich nicht starten"; },
-       "Fehler: bossac lässt sich nicht starten", 1},
+       "Fehler: bossac lässt sich nicht starten", 1, false},
+      {"the user may not open the watch's port",
+       [&](FakePlatform& f) {
+         f.access.denied = {"/dev/ttyACM0"};
+         f.access.problem = watch_hint;
+       },
+       "Fehler: " + watch_hint, 0, false},
       {"the user may not open the loader's port",
        [&](FakePlatform& f) {
          f.access.denied = {"/dev/ttyACM1"};
-         f.access.problem = hint;
+         f.access.problem = loader_hint;
        },
-       "Fehler: " + hint, 0},
+       "Fehler: " + loader_hint, 1, true},
+      {"the tool hangs on its help", [](FakePlatform& f) { f.tool.silent_at_run = 0; }, stopped, 1,
+       false},
+      {"the tool falls silent while it flashes", [](FakePlatform& f) { f.tool.silent_at_run = 1; },
+       stopped, 2, true},
   };
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -213,12 +298,14 @@ TEST(UpdateFailures, ReportEachFailureOnceAndGiveTheButtonBack) {
     RecordingReporter report;
     script_watch_and_loader(fakes.ports);
     c.arrange(fakes);
-    run_update_sequence(report, fakes.platform(), kInputs);
+    run_update(fakes, report);
 
     EXPECT_EQ(report.boxes, Lines{"error/" + c.message});
     EXPECT_EQ(report.boxes_at_button_back, std::vector<std::size_t>{1});
     EXPECT_FALSE(holds(report.logged, "✅ SOFTWAREUPDATE ERFOLGREICH!"));
     EXPECT_EQ(fakes.tool.runs.size(), c.tool_runs);
+    EXPECT_EQ(fakes.reset.touches.size(), c.touched ? 1u : 0u);
+    EXPECT_FALSE(fakes.lock.locked);
   }
 }
 
@@ -256,7 +343,7 @@ TEST(UpdateFailures, HintAtModemManagerOnlyWhenItRunsUnruledAndNoLoaderAnswered)
     fakes.tool.status = c.status;
     fakes.modem_manager.running = c.modem_manager_running;
     fakes.modem_manager.rule_installed = c.rule_installed;
-    run_update_sequence(report, fakes.platform(), kInputs);
+    run_update(fakes, report);
 
     const auto hints = std::count_if(
         report.logged.begin(), report.logged.end(),

@@ -1,0 +1,40 @@
+// Two instances of the program pressed one after the other: the second is refused while the
+// first flashes, and the first one's flash holds. Runs the demo program as two processes that
+// share one temp directory, as two starts by the same user do.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+
+#include "tests/e2e/demo_process.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+TEST(TwoInstances, TheSecondIsRefusedWhileTheFirstFlashes) {
+  // USB-like latency gives the first update time enough for the second one to start.
+  test_support::WatchSimProcess watch({"--reply-delay-ms", "1"});
+  const test_support::TempDir temp("two-instances");
+  // Under a name of its own: other tests on the shared display close "zarnu-updater-demo".
+  const std::filesystem::path program = temp.path() / "two-instances-demo";
+  std::filesystem::create_symlink(DEMO_EXE, program);
+  const pid_t first = e2e::start_demo(watch, temp.path(), false, program.string());
+  e2e::KillUnlessReaped first_guard{first};
+  ASSERT_FALSE(watch.wait_for("LOADER", 30s).empty()) << "the first update did not start";
+
+  test_support::SpawnOptions options;
+  options.environment = {"TMPDIR=" + temp.path().string()};
+  const test_support::ProcessResult second = test_support::run_process(
+      {program.string(), "--ports-file", watch.ports_file().string(), "--autostart"}, options);
+  EXPECT_EQ(second.exit_code, 1);
+  EXPECT_NE(second.output.find("Fehler: Ein anderes Update läuft bereits."), std::string::npos)
+      << second.output;
+
+  EXPECT_EQ(test_support::wait_exit_code(first), 0);
+  first_guard.reaped = true;
+  e2e::expect_finished_flash(watch);
+}
+
+}  // namespace
