@@ -203,6 +203,8 @@ OutputEnd read_output(PipeReader& reader, HANDLE process, const std::string& too
       left -= taken.size();
       silent_at = Clock::now() + limits.silence_limit;
       on_output(taken);
+      // A holder that floods the pipe never lets a wait time out: the moment holds all the same.
+      if (linger_until && Clock::now() >= *linger_until) return OutputEnd::outlived_tool;
     } else if (woken == WAIT_OBJECT_0 + 1) {
       linger_until = Clock::now() + kLingerAfterExit;
     } else if (woken == WAIT_TIMEOUT) {

@@ -1,13 +1,14 @@
 // A child process for the Windows tool runner's tests. Runs its arguments as a list of actions:
 //   out HEX / err HEX   write the bytes (hex pairs) to standard output / standard error
 //   line N              write N bytes "x" without a line end
+//   flood               write "x" until the output is gone
 //   sleep MS            pause
 //   pid                 print the process id and a line end
 //   args                print every argument after this one in hex, one per line, and stop
 //   handle N            write "x" through the handle numbered N; print "ok" or "none"
 //   touch PATH          create PATH
 //   spawn ACTION...     start a copy of this program with the rest of the arguments, sharing
-//                       standard output and error; print its process id and end
+//                       standard output and error; print its process id (before it runs) and end
 //   exit N              end with exit code N (unsigned)
 // Writes go straight to the handles, so their order and pieces are exactly as listed.
 #include <windows.h>
@@ -69,11 +70,12 @@ void spawn(int first, int argc, wchar_t** argv) {
   startup.hStdOutput = ::GetStdHandle(STD_OUTPUT_HANDLE);
   startup.hStdError = ::GetStdHandle(STD_ERROR_HANDLE);
   PROCESS_INFORMATION started{};
-  if (!::CreateProcessW(module, line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup,
-                        &started)) {
+  if (!::CreateProcessW(module, line.data(), nullptr, nullptr, TRUE, CREATE_SUSPENDED, nullptr,
+                        nullptr, &startup, &started)) {
     ::ExitProcess(70);
   }
   out(std::to_string(started.dwProcessId) + "\n");
+  ::ResumeThread(started.hThread);
   ::CloseHandle(started.hThread);
   ::CloseHandle(started.hProcess);
 }
@@ -96,6 +98,14 @@ int wmain(int argc, wchar_t** argv) {
     if (action == L"args") {
       for (int j = i + 1; j < argc; ++j) out(utf8_hex(argv[j]) + "\n");
       return 0;
+    }
+    if (action == L"flood") {
+      const std::string piece(65536, 'x');
+      DWORD written = 0;
+      while (
+          ::WriteFile(::GetStdHandle(STD_OUTPUT_HANDLE), piece.data(), 65536, &written, nullptr)) {
+      }
+      continue;
     }
     if (action == L"spawn") {
       spawn(i + 1, argc, argv);

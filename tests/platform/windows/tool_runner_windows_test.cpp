@@ -197,9 +197,14 @@ TEST(WindowsToolRunner, OutputLimitStopsTheToolAndCutsItsOutput) {
 // A program that the tool started keeps the pipe open after the tool has ended; the run does not
 // wait for it longer than a moment, and stops it.
 TEST(WindowsToolRunner, WhatTheToolStartedIsStoppedOnceTheToolHasEnded) {
-  const Outcome outcome = run_fake_tool({"spawn", "sleep", "60000"});
-  EXPECT_EQ(outcome.status, 0);
-  EXPECT_TRUE(process_ends(outcome.output)) << outcome.output;
+  for (const char* holder : {"sleep", "flood"}) {
+    SCOPED_TRACE(holder);
+    std::vector<std::string> actions{"spawn", holder};
+    if (holder == std::string("sleep")) actions.push_back("60000");
+    const Outcome outcome = run_fake_tool(actions);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_TRUE(process_ends(outcome.output)) << outcome.output.substr(0, 100);
+  }
 }
 
 // The program ends when its window is closed; a flash that runs must go on to its end.
