@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The Windows program under Wine, as a user starts it: from a folder with spaces in its name,
-# another working directory, no Tcl installed, and foreign Tcl files where Tcl would look for
-# them on disk. It must print both extraction lines with the payloads' sizes, map its 800x850
+# The Windows program under Wine, as a user starts it: from a folder whose name has spaces and
+# an umlaut, with its step pictures beside it, from another working directory, no Tcl installed,
+# and foreign Tcl files where Tcl would look for them on disk. It must print both extraction lines with the payloads' sizes, map its 800x850
 # window with its title, and never read a foreign file.
 #
 #   wine_start_test.sh EXE FIRMWARE BOSSAC WORK
@@ -16,20 +16,21 @@ export WINEPREFIX=$work/wine
 start_display
 start_wine
 
-folder="$work/Eigene Programme/zarnu Updater"
+folder="$work/Jürgens Programme/zarnu Updater"
 mkdir -p "$folder" "$work/elsewhere"
 cp "$exe" "$folder/zarnu-updater.exe"
+cp "$(dirname "$exe")"/[1-4].png "$folder/"  # the step pictures, for the screenshot
 # Where a Tcl without its library would search (beside and above the program, the variables).
 foreign='puts FOREIGN-TCL-FILE; exit 3'
-for dir in "$folder/lib/tcl8.6" "$work/Eigene Programme/lib/tcl8.6" "$work/foreign/tcl8.6"; do
+for dir in "$folder/lib/tcl8.6" "$work/Jürgens Programme/lib/tcl8.6" "$work/foreign/tcl8.6"; do
   mkdir -p "$dir"
   echo "$foreign" >"$dir/init.tcl"
 done
-for dir in "$folder/lib/tk8.6" "$work/Eigene Programme/lib/tk8.6" "$work/foreign/tk8.6"; do
+for dir in "$folder/lib/tk8.6" "$work/Jürgens Programme/lib/tk8.6" "$work/foreign/tk8.6"; do
   mkdir -p "$dir"
   echo "$foreign" >"$dir/tk.tcl"
 done
-for dir in "$work/Eigene Programme/lib/tcl8/8.5" "$work/foreign/tm"; do
+for dir in "$work/Jürgens Programme/lib/tcl8/8.5" "$work/foreign/tm"; do
   mkdir -p "$dir"
   echo "$foreign" >"$dir/msgcat-9.9.tm"
 done
