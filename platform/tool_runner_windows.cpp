@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "platform/command_line.hpp"
 #include "platform/system_platform.hpp"
@@ -52,8 +54,8 @@ OutputPipe make_output_pipe() {
   return pipe;
 }
 
-// Holds the tool and everything it starts; stopping the job stops them all. The job outlives
-// nothing on purpose: closing it does not kill, so a flash goes on when the window is closed.
+// Holds the tool and everything it starts; stopping the job stops them all. Closing the job kills
+// nothing, on purpose: a flash goes on when the window is closed and the program ends.
 UniqueHandle make_job() {
   UniqueHandle job(::CreateJobObjectW(nullptr, nullptr));
   if (!job.valid()) throw_last_error("Prozessgruppe lässt sich nicht anlegen");
@@ -67,7 +69,7 @@ class InheritOnly {
   explicit InheritOnly(HANDLE handle) : handle_(handle) {
     SIZE_T size = 0;
     ::InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
-    storage_.resize(size);
+    storage_.resize(size / sizeof(std::uint64_t) + 1);
     list_ = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(storage_.data());
     if (!::InitializeProcThreadAttributeList(list_, 1, 0, &size)) {
       throw_last_error("Prozessattribute lassen sich nicht anlegen");
@@ -85,7 +87,7 @@ class InheritOnly {
 
  private:
   HANDLE handle_;
-  std::string storage_;
+  std::vector<std::uint64_t> storage_;  // the list, aligned as the system expects
   LPPROC_THREAD_ATTRIBUTE_LIST list_ = nullptr;
 };
 
