@@ -10,7 +10,6 @@
 #include <vector>
 
 #include "demo/ports_file_scanner.hpp"
-#include "platform/modem_manager.hpp"
 #include "platform/system_platform.hpp"
 #include "platform/temp_directory.hpp"
 

@@ -12,3 +12,11 @@ class ModemManagerCheck {
   virtual bool modem_manager_running() = 0;
   virtual bool port_rule_installed() = 0;
 };
+
+// Where ModemManager never sees the ports: on systems without it, and for the simulated watch's
+// pseudo-terminals.
+class NoModemManager : public ModemManagerCheck {
+ public:
+  bool modem_manager_running() override { return false; }
+  bool port_rule_installed() override { return false; }
+};

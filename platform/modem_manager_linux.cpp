@@ -3,7 +3,7 @@
 #include <string>
 #include <system_error>
 
-#include "platform/modem_manager.hpp"
+#include "platform/modem_manager_linux.hpp"
 #include "platform/system_platform.hpp"
 
 namespace fs = std::filesystem;

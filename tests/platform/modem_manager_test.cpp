@@ -1,5 +1,5 @@
 // The real ModemManager check against a process table and rules directories made for the test.
-#include "platform/modem_manager.hpp"
+#include "platform/modem_manager_linux.hpp"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>

@@ -1,7 +1,6 @@
 // A platform that finds no ports and runs nothing: the window tests never start an update.
 #pragma once
 
-#include "platform/modem_manager.hpp"
 #include "platform/platform.hpp"
 
 namespace test_support {

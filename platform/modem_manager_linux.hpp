@@ -1,4 +1,4 @@
-// The Linux check for ModemManager, with the places it reads; and none, for ports it never sees.
+// The Linux check for ModemManager, with the places it reads (tests hand in their own).
 #pragma once
 
 #include <filesystem>
@@ -19,12 +19,4 @@ class LinuxModemManagerCheck : public ModemManagerCheck {
  private:
   std::filesystem::path proc_;
   std::vector<std::filesystem::path> rule_dirs_;
-};
-
-// Where ModemManager never sees the ports: on systems without it, and for the simulated watch's
-// pseudo-terminals.
-class NoModemManager : public ModemManagerCheck {
- public:
-  bool modem_manager_running() override { return false; }
-  bool port_rule_installed() override { return false; }
 };
