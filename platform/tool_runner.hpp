@@ -31,7 +31,8 @@ class ToolRunner {
   virtual ~ToolRunner() = default;
   // Runs argv (argv[0] is the program's path) with standard output and standard error in one
   // pipe, hands every chunk to on_output as it is read and returns the exit status once the
-  // output has ended; death by a signal gives the negative signal number. Throws
+  // output has ended; death by a signal gives the negative signal number (POSIX), a Windows
+  // process's exit code is given as it is (0xC0000005 and the like come out negative). Throws
   // std::runtime_error when the program cannot be started or its output cannot be read, and
   // ToolSilentError when it outlives limits.silence_limit without output.
   virtual int run(const std::vector<std::string>& argv,
