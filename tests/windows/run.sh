@@ -8,5 +8,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 windows=$(cd "$1" && pwd) linux=$(cd "$2" && pwd) prefix=$3
 bash "$here/wine_start_test.sh" "$windows/zarnu-updater.exe" "$linux/sample-firmware.bin" \
   "$prefix/bin/bossac.exe" "$windows/wine-tests/start"
+bash "$here/wine_pictograph_test.sh" "$windows/tests/windows/pictograph_widths.exe" \
+  "$windows/wine-tests/pictographs"
 bash "$here/wine_update_test.sh" "$windows/zarnu-updater-demo.exe" "$linux/watch-sim" \
   "$linux/sample-firmware.bin" "$windows/wine-tests/update"
