@@ -4,10 +4,13 @@
 
 #include <algorithm>
 #include <chrono>
+#include <thread>
 
 #include "app/app.hpp"
 #include "demo/demo_platform.hpp"
+#include "tests/support/files.hpp"
 #include "tests/support/press_start.hpp"
+#include "tests/support/temp_dir.hpp"
 #include "tests/support/variable_trace.hpp"
 #include "tests/support/watch_sim_process.hpp"
 #include "update/messages.hpp"
@@ -29,6 +32,9 @@ class UpdateEndToEnd : public ::testing::Test {
     std::string log;
     std::vector<RecordingDialogs::Box> boxes;
     std::chrono::steady_clock::duration press_to_flash;
+    // The flash tool's last run: its arguments, and when it ended.
+    std::vector<std::string> flash_argv;
+    std::chrono::steady_clock::time_point ended;
   };
 
   // Presses start and runs the window until the update has ended and the button is back.
@@ -40,6 +46,7 @@ class UpdateEndToEnd : public ::testing::Test {
     KV510FlasherGUI app(interp, platform.platform(), dialogs);
     app.firmware_file = SAMPLE_FIRMWARE_BIN;
     app.bossac_path = bossac;
+    app.tool_silence_limit = silence_limit;
     test_support::VariableTrace trace(interp, KV510FlasherGUI::progress);
     const auto pressed = std::chrono::steady_clock::now();
     EXPECT_TRUE(test_support::press_start_and_wait(app, dialogs, 90s)) << "the update did not end";
@@ -47,10 +54,13 @@ class UpdateEndToEnd : public ::testing::Test {
                   std::stod(interp.get_var(app.progress)),
                   interp.call({app.log_text, "get", "1.0", "end-1c"}),
                   dialogs.shown,
-                  {}};
+                  {},
+                  {},
+                  std::chrono::steady_clock::now()};
     const std::vector<RecordingToolRunner::Run> runs = platform.tool.runs();
     // The flash itself, after the "--help" that comes before the watch is touched.
     if (runs.size() == 2) result.press_to_flash = runs.back().start - pressed;
+    if (!runs.empty()) result.flash_argv = runs.back().argv;
     progress_values = trace.numbers();
     return result;
   }
@@ -66,6 +76,7 @@ class UpdateEndToEnd : public ::testing::Test {
   }
 
   std::string bossac = BOSSAC_EXE;
+  std::chrono::milliseconds silence_limit = kToolSilenceLimit;
   std::vector<double> progress_values;
   test_support::TempDir lock_dir_{"e2e-lock"};
 };
@@ -171,6 +182,89 @@ TEST_F(UpdateEndToEnd, ASecondUpdateIsRefusedWhileOneRuns) {
   EXPECT_EQ(result.boxes[0].text, kAnotherUpdateRuns);
   EXPECT_EQ(result.status, "❌ Fehler");
   EXPECT_EQ(watch.wait_for("TOUCH", 1s), "") << "the second update touched the watch";
+}
+
+// A tool of the test's own in dir: answers "--help" as bossac does, then runs body.
+std::string scripted_tool(const std::filesystem::path& dir, const std::string& body) {
+  const std::filesystem::path tool = dir / "bossac.exe";
+  test_support::write_file(tool,
+                           "#!/bin/sh\n"
+                           "if [ \"$1\" = --help ]; then\n"
+                           "  echo '  -U, --usb-port[=BOOL] force serial port detection'\n"
+                           "  exit 1\n"
+                           "fi\n" +
+                               body);
+  std::filesystem::permissions(tool, std::filesystem::perms::owner_all);
+  return tool.string();
+}
+
+// Whether a process runs whose command line holds word.
+bool runs_with(const std::string& word) {
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    std::string cmdline;
+    try {
+      cmdline = read_file(entry.path() / "cmdline");
+    } catch (const std::exception&) {
+      continue;  // ended while it was looked at
+    }
+    std::replace(cmdline.begin(), cmdline.end(), '\0', ' ');
+    if (cmdline.find(word) != std::string::npos) return true;
+  }
+  return false;
+}
+
+TEST_F(UpdateEndToEnd, AWatchGoneMidFlashEndsInTheErrorBox) {
+  // USB-like latency: the flash lasts about ten seconds, time enough to pull the cable.
+  WatchSimProcess watch({"--reply-delay-ms", "1"});
+  silence_limit = 3s;
+  std::chrono::steady_clock::time_point gone;
+  std::thread unplug([&] {
+    if (watch.wait_for("LOADER", 30s).empty()) return;
+    std::this_thread::sleep_for(2s);  // into writing
+    watch.stop();
+    gone = std::chrono::steady_clock::now();
+  });
+  const Result result = run_update(watch.ports_file());
+  unplug.join();
+
+  ASSERT_EQ(result.boxes.size(), 1u);
+  // bossac reads nothing from a port that has gone, for ever, and never prints again.
+  EXPECT_EQ(result.boxes[0].text, kToolStoppedAnswering);
+  EXPECT_EQ(result.status, "❌ Fehler");
+  ASSERT_NE(gone, std::chrono::steady_clock::time_point{}) << "the flash did not begin";
+  EXPECT_LT(result.ended - gone, silence_limit + 5s);
+  ASSERT_FALSE(result.flash_argv.empty());
+  EXPECT_FALSE(runs_with(result.flash_argv.at(3))) << "the tool is still running";
+}
+
+TEST_F(UpdateEndToEnd, AToolThatHangsEndsInTheErrorBox) {
+  const test_support::TempDir dir("e2e-hanging-tool");
+  struct Case {
+    const char* name;
+    std::string body;
+    std::string box;
+  };
+  // Each leaves behind a process with a command line of its own, unless it is stopped.
+  const std::vector<Case> cases = {
+      {"prints a line, then nothing for ever", "echo Erase flash\nexec sleep 987651\n",
+       std::string(kToolStoppedAnswering)},
+      {"exits, but its child holds the output", "sleep 987652 &\nexit 1\n",
+       "Flashing fehlgeschlagen! (Code: 1)"},
+  };
+  silence_limit = 3s;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WatchSimProcess watch;
+    bossac = scripted_tool(dir.path(), c.body);
+    const auto start = std::chrono::steady_clock::now();
+    const Result result = run_update(watch.ports_file());
+    ASSERT_EQ(result.boxes.size(), 1u);
+    EXPECT_EQ(result.boxes[0].text, c.box);
+    EXPECT_EQ(result.status, "❌ Fehler");
+    // The 5 s of the restart, the limit, and a few seconds more.
+    EXPECT_LT(result.ended - start, 5s + silence_limit + 5s);
+    EXPECT_FALSE(runs_with("sleep 98765")) << "a process of the tool is still running";
+  }
 }
 
 }  // namespace
