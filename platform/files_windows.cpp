@@ -114,6 +114,32 @@ bool read_regular(HANDLE file, std::uint64_t size,
   return whole;
 }
 
+// Whether text survives the ANSI code page, in which most console programs (bossac.exe among
+// them) receive their arguments.
+bool fits_ansi_code_page(const std::wstring& text) {
+  if (::GetACP() == CP_UTF8) return true;
+  BOOL lost = FALSE;
+  ::WideCharToMultiByte(CP_ACP, WC_NO_BEST_FIT_CHARS, text.data(), static_cast<int>(text.size()),
+                        nullptr, 0, nullptr, &lost);
+  return !lost;
+}
+
+// A name beyond the ANSI code page (a Cyrillic user name on a German Windows) would reach such a
+// program as "?"; its short form, where the volume keeps one, does not.
+std::wstring readable_by_ansi_programs(const std::wstring& path) {
+  if (fits_ansi_code_page(path)) return path;
+  std::wstring short_path(MAX_PATH, L'\0');
+  DWORD length =
+      ::GetShortPathNameW(path.c_str(), short_path.data(), static_cast<DWORD>(short_path.size()));
+  if (length >= short_path.size()) {
+    short_path.resize(length);
+    length = ::GetShortPathNameW(path.c_str(), short_path.data(), length);
+  }
+  if (length == 0 || length >= short_path.size()) return path;
+  short_path.resize(length);
+  return fits_ansi_code_page(short_path) ? short_path : path;
+}
+
 }  // namespace
 
 // Windows has no execute bit: every regular file may be started, so executable asks for nothing.
@@ -219,5 +245,5 @@ std::string path_of_open_file(int fd) {
   if (path.starts_with(kLocal) && path.compare(kLocal.size(), 4, L"UNC\\") != 0) {
     path.erase(0, kLocal.size());
   }
-  return to_utf8(path);
+  return to_utf8(readable_by_ansi_programs(path));
 }

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
+#include <io.h>
 #include <windows.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,13 +14,16 @@
 #include "platform/files.hpp"
 #include "platform/path_text.hpp"
 #include "platform/program_directory.hpp"
+#include "platform/system_platform.hpp"
 #include "platform/temp_directory.hpp"
 #include "platform/unique_handle.hpp"
+#include "platform/win32_text.hpp"
 #include "tests/platform/windows/temp_dir.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
+using namespace std::chrono_literals;
 
 FileContent bytes(const std::string& text) {
   return [text](const std::function<void(std::string_view)>& sink) { sink(text); };
@@ -167,6 +172,34 @@ TEST(WindowsFiles, PathsBeyondAsciiSurviveTheirTextForm) {
   ASSERT_TRUE(files.firmware_file.has_value()) << out.str();
   EXPECT_EQ(path_from_utf8(*files.firmware_file), user / "zarnu-updater" / "firmware.bin");
   EXPECT_EQ(read_file(path_from_utf8(*files.firmware_file)), "fw");
+}
+
+// The tool is handed the checked files by the path of their open handle; bossac.exe reads its
+// arguments in the ANSI code page, which holds "ü" but no Cyrillic.
+TEST(WindowsFiles, AnOpenFilesPathReachesAProgramOfTheAnsiCodePage) {
+  const TempDir dir;
+  const struct {
+    const wchar_t* user;
+    bool fits_code_page;
+  } cases[] = {{L"J\u00fcrgen", true}, {L"\u0416\u0435\u043d\u044f", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(to_utf8(c.user));
+    const fs::path file = dir.path() / c.user / "firmware.bin";
+    fs::create_directory(file.parent_path());
+    write_file(file, "inhalt");
+    const int fd = open_for_reading(file);
+    ASSERT_GE(fd, 0);
+    const std::string path = path_of_open_file(fd);
+    std::string output;
+    const int status = SystemToolRunner().run(
+        {(program_directory() / "ansi_cat_windows.exe").string(), path},
+        [&](std::string_view chunk) { output += chunk; }, ToolLimits{60s});
+    ::_close(fd);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(output, "inhalt");
+    // A name the code page holds is handed on as it is.
+    EXPECT_EQ(path_from_utf8(path) == file, c.fits_code_page) << path;
+  }
 }
 
 TEST(WindowsDirectories, ProgramAndTempDirectories) {
