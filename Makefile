@@ -3,6 +3,8 @@ BUILD_DIR ?= build
 TSAN_DIR ?= build-tsan
 WINDOWS_DIR ?= build-windows
 WINDOWS_TEST_DIR ?= build-windows-test
+ASAN_DIR ?= build-asan
+FUZZ_SECONDS ?= 20
 JOBS ?= $(shell nproc)
 # The cross-built libraries and tools of the Windows build (scripts/windows-toolchain.sh).
 WINDOWS_TOOLCHAIN ?= $(HOME)/.cache/zarnu-updater/windows-toolchain
@@ -15,7 +17,7 @@ CMAKE_OPTIONS = $(call cmake_option,FIRMWARE_BIN) $(call cmake_option,FIRMWARE_N
 # Tests that touch Tk need an X display; without one they run under a private Xvfb.
 with_display = $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1280x1024x24")
 
-.PHONY: all setup configure build test test-tsan demo host-tools windows test-windows windows-toolchain package check-package format clean
+.PHONY: all setup configure build test test-tsan asan-build test-asan fuzz demo host-tools windows test-windows windows-toolchain package check-package format clean
 
 all: build
 
@@ -36,7 +38,22 @@ test: build
 test-tsan: setup
 	cmake -S . -B $(TSAN_DIR) -G Ninja -DSANITIZE=thread -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(TSAN_DIR) -j $(JOBS) --target tsan_tests
-	cd $(TSAN_DIR) && $(with_display) ctest --output-on-failure -L tsan
+	JOBS=$(JOBS) $(with_display) bash scripts/sanitized_ctest.sh $(TSAN_DIR) -L tsan
+
+# A clang build with AddressSanitizer and UndefinedBehaviorSanitizer, fuzz targets included.
+asan-build:
+	@bash scripts/bootstrap.sh clang-14 libclang-rt-14-dev
+	cmake -S . -B $(ASAN_DIR) -G Ninja -DCMAKE_C_COMPILER=clang-14 -DCMAKE_CXX_COMPILER=clang++-14 \
+	  -DSANITIZE=address,undefined -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_FUZZERS=ON
+	cmake --build $(ASAN_DIR) -j $(JOBS)
+
+# The whole suite in that build; any sanitizer report fails it.
+test-asan: asan-build
+	JOBS=$(JOBS) $(with_display) bash scripts/sanitized_ctest.sh $(ASAN_DIR)
+
+# Each fuzz target for FUZZ_SECONDS from its seeds; any report fails it.
+fuzz: asan-build
+	bash scripts/fuzz.sh $(ASAN_DIR) $(FUZZ_SECONDS)
 
 demo: build
 	bash scripts/demo.sh $(BUILD_DIR)
@@ -77,4 +94,4 @@ format:
 	git ls-files '*.cpp' '*.hpp' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD_DIR) $(TSAN_DIR) $(WINDOWS_DIR) $(WINDOWS_TEST_DIR)
+	rm -rf $(BUILD_DIR) $(TSAN_DIR) $(ASAN_DIR) $(WINDOWS_DIR) $(WINDOWS_TEST_DIR)
