@@ -10,6 +10,8 @@ const char kUsage[] =
     "                 [--bootprot KB] [--exit-with-parent]\n"
     "                 [--corrupt-write] [--silent-after N] [--no-extensions]\n"
     "                 [--reply-delay-ms N]\n"
+    "                 [--app-name NAME] [--app-description TEXT]\n"
+    "                 [--loader-name NAME] [--loader-description TEXT]\n"
     "  --ports-file FILE   keep FILE listing the present ports: DEVICE<TAB>DESCRIPTION\n"
     "  --link-dir DIR      where the port links live (default: a new temporary directory)\n"
     "  --dump FLASH        write the 256 KB flash to FLASH at every reset and at exit\n"
@@ -20,6 +22,10 @@ const char kUsage[] =
     "  --silent-after N    the loader hangs after N commands\n"
     "  --no-extensions     the loader does not offer the X, Y and Z commands\n"
     "  --reply-delay-ms N  hold every reply back N ms\n"
+    "  --app-name NAME, --loader-name NAME\n"
+    "                      file name of the port's link (default: ttyACM-app, ttyACM-loader)\n"
+    "  --app-description TEXT, --loader-description TEXT\n"
+    "                      the port's description in the ports file\n"
     "Events, one line each on stdout: READY, APP PATH, LOADER PATH, GONE PATH, TOUCH, RESET,\n"
     "NO-HANGUP (closed at 1200 baud without HUPCL: DTR stayed up, no reset).\n";
 
@@ -41,6 +47,15 @@ std::uint32_t parse_bootprot(std::string_view text) {
     throw UsageError("--bootprot takes 0, 1, 2, 4, 8, 16 or 32");
   }
   return kb;
+}
+
+// A link name stays inside the link directory.
+std::string parse_link_name(std::string_view name, std::string_view text) {
+  if (text.empty() || text == "." || text == ".." || text.find('/') != std::string_view::npos) {
+    throw UsageError("--" + std::string(name) + " wants a file name, not '" + std::string(text) +
+                     "'");
+  }
+  return std::string(text);
 }
 
 }  // namespace
@@ -87,6 +102,14 @@ Options parse_options(std::span<const std::string_view> arguments) {
       flag(options.no_extensions);
     } else if (name == "reply-delay-ms") {
       options.reply_delay_ms = parse_number<std::uint32_t>(name, value());
+    } else if (name == "app-name") {
+      options.app_name = parse_link_name(name, value());
+    } else if (name == "loader-name") {
+      options.loader_name = parse_link_name(name, value());
+    } else if (name == "app-description") {
+      options.app_description = value();
+    } else if (name == "loader-description") {
+      options.loader_description = value();
     } else if (name == "help") {
       flag(options.help);
     } else {

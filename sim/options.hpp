@@ -5,6 +5,7 @@
 #include <optional>
 #include <span>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 namespace sim {
@@ -15,6 +16,8 @@ struct Options {
   std::optional<std::filesystem::path> link_dir;  // default: a private temporary directory
   bool start_in_loader = false;                   // blank application area, loader port only
   std::uint32_t boot_protected_kb = 8;
+  // The ports' link names in the link directory and their descriptions; none: the watch's own.
+  std::optional<std::string> app_name, app_description, loader_name, loader_description;
   bool exit_with_parent = false;
   // Faults
   bool corrupt_write = false;

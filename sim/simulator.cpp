@@ -111,11 +111,15 @@ int Simulator::poll_timeout_ms(Clock::time_point now) const {
 
 void Simulator::plug(PortKind kind) {
   const bool loader = kind == PortKind::kLoader;
-  port_ = std::make_unique<PtyPort>(link_dir_ / (loader ? kLoaderLinkName : kApplicationLinkName),
+  const std::string name = loader ? options_.loader_name.value_or(kLoaderLinkName)
+                                  : options_.app_name.value_or(kApplicationLinkName);
+  const std::string description = loader
+                                      ? options_.loader_description.value_or(kLoaderDescription)
+                                      : options_.app_description.value_or(kApplicationDescription);
+  port_ = std::make_unique<PtyPort>(link_dir_ / name,
                                     loader ? kLoaderIdleSpeed : kApplicationIdleSpeed);
   port_kind_ = kind;
-  publish_ports(options_.ports_file,
-                {{port_->link(), loader ? kLoaderDescription : kApplicationDescription}});
+  publish_ports(options_.ports_file, {{port_->link(), description}});
   announce((loader ? "LOADER " : "APP ") + port_->link().string());
 }
 

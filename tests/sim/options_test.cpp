@@ -35,6 +35,9 @@ TEST(Options, RejectsWhatWouldSilentlyRunAnotherSetup) {
       {"--ports-file", "/tmp/p", "--corrupt-write=1"},
       {"--ports-file", "/tmp/p", "--corupt-write"},
       {"--ports-file", "/tmp/p", "stray"},
+      {"--ports-file", "/tmp/p", "--app-name", "../escape"},
+      {"--ports-file", "/tmp/p", "--loader-name", ".."},
+      {"--ports-file", "/tmp/p", "--loader-name="},
   };
   for (const auto& arguments : bad) {
     EXPECT_THROW(parse(arguments), sim::UsageError) << testing::PrintToString(arguments);
