@@ -130,42 +130,6 @@ TEST_F(UpdateSequence, GivesTheToolItsSilenceLimit) {
   EXPECT_EQ(fakes.tool.limits[1].silence_limit, 1500ms);
 }
 
-TEST(UpdateRefusals, ComeBeforeAnythingReachesTheWatch) {
-  struct Case {
-    const char* name;
-    std::function<void(FakePlatform&)> arrange;
-    std::string message;
-  };
-  const std::vector<Case> cases = {
-      {"another update holds the lock", [](FakePlatform& f) { f.lock.held_elsewhere = true; },
-       std::string(kAnotherUpdateRuns)},
-      {"the lock cannot be taken",
-       [](FakePlatform& f) { f.lock.failure = "update.lock lässt sich nicht öffnen"; },
-       "Fehler: update.lock lässt sich nicht öffnen"},
-      {"the firmware cannot be made right",
-       [](FakePlatform& f) { f.files.failure = "Firmware nicht gefunden!"; },
-       "Firmware nicht gefunden!"},
-      {"the tool cannot be made right",
-       [](FakePlatform& f) { f.files.failure = "Flash-Tool nicht gefunden!"; },
-       "Flash-Tool nicht gefunden!"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    FakePlatform fakes;
-    RecordingReporter report;
-    script_watch_and_loader(fakes.ports);
-    c.arrange(fakes);
-    run_update(fakes, report);
-
-    EXPECT_EQ(report.boxes, Lines{"error/" + c.message});
-    EXPECT_EQ(report.boxes_at_button_back, std::vector<std::size_t>{1});
-    EXPECT_EQ(fakes.ports.calls, 0u);
-    EXPECT_TRUE(fakes.tool.runs.empty());
-    EXPECT_TRUE(fakes.reset.touches.empty());
-    EXPECT_FALSE(fakes.lock.locked);
-  }
-}
-
 TEST_F(UpdateSequence, ShowsTheToolsOutputAsItArrives) {
   script_watch_and_loader(fakes.ports);
   fakes.tool.chunks = {"Erase flash\n", "Write\r[=   ] 3%", " (1/30 pages)\r\n", "Done"};
@@ -242,6 +206,8 @@ struct FailureCase {
   std::size_t tool_runs;
   // Whether the watch was sent the reset signal.
   bool touched;
+  // Whether the ports were looked at: a refusal comes before anything reaches the watch.
+  bool ports_listed = true;
 };
 
 TEST(UpdateFailures, ReportEachFailureOnceAndGiveTheButtonBack) {
@@ -291,6 +257,17 @@ TEST(UpdateFailures, ReportEachFailureOnceAndGiveTheButtonBack) {
        false},
       {"the tool falls silent while it flashes", [](FakePlatform& f) { f.tool.silent_at_run = 1; },
        stopped, 2, true},
+      {"another update holds the lock", [](FakePlatform& f) { f.lock.held_elsewhere = true; },
+       std::string(kAnotherUpdateRuns), 0, false, false},
+      {"the lock cannot be taken",
+       [](FakePlatform& f) { f.lock.failure = "update.lock lässt sich nicht öffnen"; },
+       "Fehler: update.lock lässt sich nicht öffnen", 0, false, false},
+      {"the firmware cannot be made right",
+       [](FakePlatform& f) { f.files.failure = "Firmware nicht gefunden!"; },
+       "Firmware nicht gefunden!", 0, false, false},
+      {"the tool cannot be made right",
+       [](FakePlatform& f) { f.files.failure = "Flash-Tool nicht gefunden!"; },
+       "Flash-Tool nicht gefunden!", 0, false, false},
   };
   for (const FailureCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -305,6 +282,9 @@ TEST(UpdateFailures, ReportEachFailureOnceAndGiveTheButtonBack) {
     EXPECT_FALSE(holds(report.logged, "✅ SOFTWAREUPDATE ERFOLGREICH!"));
     EXPECT_EQ(fakes.tool.runs.size(), c.tool_runs);
     EXPECT_EQ(fakes.reset.touches.size(), c.touched ? 1u : 0u);
+    if (!c.ports_listed) {
+      EXPECT_EQ(fakes.ports.calls, 0u);
+    }
     EXPECT_FALSE(fakes.lock.locked);
   }
 }
