@@ -1,4 +1,5 @@
-// Scripts for the fake tool (fake_tool.cpp) and what the runner's tests read back from them.
+// Scripts for the fake tool (tests/support/fake_tool.cpp) and what the runner's tests read back
+// from them.
 #pragma once
 
 #include <chrono>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "platform/system_platform.hpp"
+#include "tests/support/fake_tool.hpp"
 
 namespace fake_tool_script {
 
@@ -15,15 +17,7 @@ using namespace std::chrono_literals;
 // Wide enough that no run of these tests comes near it.
 constexpr ToolLimits kNoLimits{60s};
 
-inline std::string hex(std::string_view bytes) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string text;
-  for (const unsigned char byte : bytes) {
-    text += kDigits[byte >> 4];
-    text += kDigits[byte & 0xf];
-  }
-  return text;
-}
+using test_support::hex;
 
 inline std::vector<std::string> fake_tool(std::vector<std::string> actions) {
   actions.insert(actions.begin(), FAKE_TOOL);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/fake_tool.hpp"
 #include "tests/update/update_fixture.hpp"
 
 namespace update_test {
@@ -12,6 +13,10 @@ namespace {
 using Lines = std::vector<std::string>;
 
 constexpr const char* kSuccessLine = "✅ SOFTWAREUPDATE ERFOLGREICH!";
+
+// The fake tool's action that writes text to standard output.
+std::string out(std::string_view text) { return "out " + test_support::hex(text); }
+using test_support::hex;
 
 class FlashToolProcess : public UpdateFixture {
  protected:
@@ -23,9 +28,12 @@ class FlashToolProcess : public UpdateFixture {
     app->bossac_path = FAKE_BOSSAC;
   }
 
-  // Runs the update with the stand-in following script; returns the lines the tool printed.
-  Lines run_tool(const std::string& script) {
-    app->firmware_file = write_file("firmware.bin", script);
+  // Runs the update with the stand-in following the actions of script; returns the lines the
+  // tool printed.
+  Lines run_tool(const std::vector<std::string>& script) {
+    std::string actions;
+    for (const std::string& action : script) actions += action + "\n";
+    app->firmware_file = write_file("firmware.bin", actions);
     run_update();
     const Lines log = update_log();
     const auto command =
@@ -50,18 +58,11 @@ class FlashToolProcess : public UpdateFixture {
 };
 
 TEST_F(FlashToolProcess, ShowsEveryLineAndDrawingAsItArrives) {
-  const Lines lines = run_tool(
-      "out Write 64 bytes to flash (1 pages)\\n\n"
-      "pause 30\n"
-      "out \\r[=   ] 3% (1/30 pages)\n"
-      "pause 30\n"
-      "out \\r[==  ] 6% (2/30 pages)\n"
-      "pause 30\n"
-      "out \\r[    ] 0% (0/30 pages)\\n\n"
-      "out Verify done\\r\n"
-      "pause 50\n"
-      "out \\nDone in 0.1 seconds\\n\n"
-      "err \\nWarnung auf stderr\\n\n");
+  const Lines lines =
+      run_tool({out("Write 64 bytes to flash (1 pages)\n"), "sleep 30",
+                out("\r[=   ] 3% (1/30 pages)"), "sleep 30", out("\r[==  ] 6% (2/30 pages)"),
+                "sleep 30", out("\r[    ] 0% (0/30 pages)\n"), out("Verify done\r"), "sleep 50",
+                out("\nDone in 0.1 seconds\n"), "err " + hex("\nWarnung auf stderr\n")});
   EXPECT_EQ(lines, (Lines{"Write 64 bytes to flash (1 pages)", "", "[=   ] 3% (1/30 pages)",
                           "[==  ] 6% (2/30 pages)", "[    ] 0% (0/30 pages)", "Verify done",
                           "Done in 0.1 seconds", "", "Warnung auf stderr"}));
@@ -70,16 +71,14 @@ TEST_F(FlashToolProcess, ShowsEveryLineAndDrawingAsItArrives) {
 }
 
 TEST_F(FlashToolProcess, RepairsInvalidTextPerLine) {
-  const Lines lines = run_tool(
-      "out caf\\xC3\n"
-      "pause 30\n"
-      "out \\xA9 \\xFF\\x00 end\\n\n");
+  const Lines lines =
+      run_tool({out("caf\xC3"), "sleep 30", out(std::string("\xA9 \xFF\x00 end\n", 9))});
   EXPECT_EQ(lines, (Lines{"café \xEF\xBF\xBD\xEF\xBF\xBD end"}));
   EXPECT_EQ(statuses().back(), "✅ Update erfolgreich!");
 }
 
 TEST_F(FlashToolProcess, ShowsAMegabyteLineWithoutLineEnd) {
-  const Lines lines = run_tool("out start\\n\nrepeat 1048576 x\n");
+  const Lines lines = run_tool({out("start\n"), "line 1048576"});
   ASSERT_GE(lines.size(), 2u);
   EXPECT_EQ(lines[0], "start");
   // The log holds it in pieces of a thousand characters, every byte in its place.
@@ -92,21 +91,23 @@ TEST_F(FlashToolProcess, ShowsAMegabyteLineWithoutLineEnd) {
 
 TEST_F(FlashToolProcess, PassesTheExitStatusOn) {
   struct Case {
-    std::string script;
+    std::vector<std::string> script;
     std::string box_kind;
     std::string box_text;
   };
   const std::vector<Case> cases = {
-      {"exit 0\n", "info",
+      {{"exit 0"},
+       "info",
        "✅ Softwareupdate erfolgreich!\n\nVersion: " + app->version_name +
            "\n\nDie zarnu DED-Evuri startet neu.\nSie können die Uhr jetzt vom Kabel trennen."},
-      {"out No device found on /dev/ttyACM1\\n\nexit 1\n", "error",
+      {{out("No device found on /dev/ttyACM1\n"), "exit 1"},
+       "error",
        "Flashing fehlgeschlagen! (Code: 1)"},
-      {"out Verify failed\\n\nexit 2\n", "error", "Flashing fehlgeschlagen! (Code: 2)"},
-      {"out writing\\r\nsignal 9\n", "error", "Flashing fehlgeschlagen! (Code: -9)"},
+      {{out("Verify failed\n"), "exit 2"}, "error", "Flashing fehlgeschlagen! (Code: 2)"},
+      {{out("writing\r"), "kill 9"}, "error", "Flashing fehlgeschlagen! (Code: -9)"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.script);
+    SCOPED_TRACE(c.script.front());
     dialogs.shown.clear();
     ports.calls = 0;
     run_tool(c.script);
@@ -120,7 +121,7 @@ TEST_F(FlashToolProcess, ReportsAToolThatIsGone) {
   app->bossac_path = write_file("bossac", "");
   const std::string bossac = *app->bossac_path;
   reset.on_touch = [bossac] { std::filesystem::remove(bossac); };
-  run_tool("exit 0\n");
+  run_tool({"exit 0"});
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_EQ(dialogs.shown[0].kind, "error");
   EXPECT_EQ(dialogs.shown[0].text.rfind("Fehler: ", 0), 0u) << dialogs.shown[0].text;

@@ -1,4 +1,5 @@
-// A child process for the tool runner's tests. Runs its arguments as a list of actions:
+// A child process for the tests of the tool runner and of the flash tool's run. Runs its arguments
+// as a list of actions:
 //   out HEX / err HEX   write the bytes (hex pairs) to standard output / standard error
 //   line N              write N bytes "x" without a line end
 //   sleep MS            pause
@@ -19,6 +20,10 @@
 //   child N             the next N words are the actions of a child process, which then ends;
 //                       this process goes on after them
 // Writes go straight to the descriptors, so their order and pieces are exactly as listed.
+//
+// Standing in for bossac, when its first argument is an option: "--help" prints the help line of
+// bossac 1.9 and ends with status 1; any other run takes its actions, separated by white space,
+// from the second-to-last argument, where bossac gets the firmware file.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/resource.h>
@@ -31,8 +36,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -168,6 +175,23 @@ int run_actions(char** words, int begin, int end) {
   return 0;
 }
 
+int run_as_bossac(int argc, char** argv) {
+  if (argc == 2 && std::string(argv[1]) == "--help") {
+    write_all(STDOUT_FILENO,
+              "  -U, --usb-port[=BOOL] force serial port detection to USB if BOOL is 1\n");
+    return 1;
+  }
+  if (argc < 3) return 64;
+  std::ifstream script(argv[argc - 2]);
+  std::vector<std::string> words{std::istream_iterator<std::string>(script), {}};
+  std::vector<char*> pointers;
+  for (std::string& word : words) pointers.push_back(word.data());
+  return run_actions(pointers.data(), 0, static_cast<int>(pointers.size()));
+}
+
 }  // namespace
 
-int main(int argc, char** argv) { return run_actions(argv, 1, argc); }
+int main(int argc, char** argv) {
+  if (argc > 1 && argv[1][0] == '-') return run_as_bossac(argc, argv);
+  return run_actions(argv, 1, argc);
+}
