@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Tk's measure of the pictographs above U+FFFF under Wine: in a font that has them (see
+# Tk's measure of the pictographs under Wine: in a font that has them (see
 # pictograph_widths.cpp), not as boxes.
 #
 #   wine_pictograph_test.sh PICTOGRAPH_WIDTHS_EXE WORK
