@@ -15,6 +15,7 @@
 
 #include "app/app.hpp"
 #include "demo/demo_platform.hpp"
+#include "tests/support/fake_tool.hpp"
 #include "tests/support/press_start.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/variable_trace.hpp"
@@ -25,6 +26,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using test_support::hex;
 using test_support::RecordingDialogs;
 using test_support::WatchSimProcess;
 
@@ -186,20 +188,26 @@ INSTANTIATE_TEST_SUITE_P(
              .in_log = {"✅ Gefunden: <links>/" + std::string(250, 'a'),
                         "✅ Update-Port: <links>/" + std::string(250, 'b')}},
         Case{.name = "MegabytesWithoutALineEnd",
-             .tool_script = "out start\\n\nrepeat 8388608 x\nexit 0\n",
+             .tool_script = "out " + hex("start\n") + "\nline 8388608\nexit 0\n",
              .boxes = {kSuccessBox},
              .in_log = {"start\n" + std::string(1000, 'x') + "\n" + std::string(1000, 'x')}},
         Case{.name = "NulBytesAndPerCentSignsInOddPlaces",
-             .tool_script =
-                 "out \\x00\\x00 12%\\x00 (1/8 pages)\\r%\\r%%%\\r -%\\r 50 %\\x00\\r\\n%3%\\n\n"
-                 "out \\x00%\\x0050%\\r100%\\n\nexit 3\n",
+             .tool_script = "out " +
+                            hex(std::string("\0\0 12%\0 (1/8 pages)\r%\r%%%\r -%\r 50 %\0\r\n%3%\n",
+                                            42)) +
+                            "\nout " +
+                            hex(std::string("\0%\0"
+                                            "50%\r100%\n",
+                                            12)) +
+                            "\nexit 3\n",
              .boxes = {"Flashing fehlgeschlagen! (Code: 3)"},
              .in_log = {"\xEF\xBF\xBD\xEF\xBF\xBD 12%\xEF\xBF\xBD (1/8 pages)\n%\n%%%\n-%\n"
                         "50 %\xEF\xBF\xBD\n%3%\n\xEF\xBF\xBD%\xEF\xBF\xBD"
                         "50%\n100%\n"},
              .progress = {73, 82.5, 95, 0}},
         Case{.name = "ANumberTooLongForAnyBar",
-             .tool_script = "out \\r[===] " + kTooLongForABar + "% (1/1 pages)\\r\\n\nexit 0\n",
+             .tool_script = "out " + hex("\r[===] " + kTooLongForABar + "% (1/1 pages)\r\n") +
+                            "\nexit 0\n",
              .boxes = {kSuccessBox},
              .in_log = {"[===] " + kTooLongForABar + "% (1/1 pages)"},
              .progress = {HUGE_VAL, 100}},
