@@ -207,10 +207,10 @@ TEST(ToolRunnerStop, LeavesNoProcessOfTheToolBehind) {
 // Each gap is well below the limit, the whole run well above it.
 TEST(ToolRunnerStop, SilenceCountsFromTheLastOutput) {
   std::vector<std::string> script;
-  for (int i = 0; i < 6; ++i) script.insert(script.end(), {"out", hex("."), "sleep", "300"});
-  const Outcome outcome = run_fake_tool(script, ToolLimits{1s});
+  for (int i = 0; i < 10; ++i) script.insert(script.end(), {"out", hex("."), "sleep", "200"});
+  const Outcome outcome = run_fake_tool(script, ToolLimits{1500ms});
   EXPECT_EQ(outcome.status, 0);
-  EXPECT_EQ(outcome.output, "......");
+  EXPECT_EQ(outcome.output, "..........");
 }
 
 TEST(ToolRunnerStop, ToolLeadsAProcessGroupOfItsOwn) {
