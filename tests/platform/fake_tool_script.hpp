@@ -1,5 +1,5 @@
-// Scripts for the fake tool (tests/support/fake_tool.cpp) and what the runner's tests read back
-// from them.
+// Scripts for the fake tool (tests/support/fake_tool.cpp; fake_tool_windows.cpp in the Windows
+// build) and what the runner's tests read back from them.
 #pragma once
 
 #include <chrono>
@@ -19,9 +19,35 @@ constexpr ToolLimits kNoLimits{60s};
 
 using test_support::hex;
 
+// Where the fake tool of this build lies (a file per system beside this header).
+std::string fake_tool_path();
+
 inline std::vector<std::string> fake_tool(std::vector<std::string> actions) {
-  actions.insert(actions.begin(), FAKE_TOOL);
+  actions.insert(actions.begin(), fake_tool_path());
   return actions;
+}
+
+// Output of every kind, and how it must arrive: byte for byte, whatever it holds.
+struct OutputCase {
+  const char* name;
+  std::vector<std::string> actions;
+  std::string expected;
+};
+
+inline std::vector<OutputCase> exact_output_cases() {
+  using namespace std::string_literals;
+  const std::string binary = "\0\xff\xfe\xc3("s + "\x80 end"s;
+  return {
+      {"line ends of every kind",
+       {"out", hex("a\r\nb\rc\n\r[====  ] 3% (1/30 pages)\r\n\n")},
+       "a\r\nb\rc\n\r[====  ] 3% (1/30 pages)\r\n\n"},
+      {"NUL and invalid UTF-8", {"out", hex(binary)}, binary},
+      {"pieces with pauses between them",
+       {"out", hex("ab"), "sleep", "50", "out", hex("c\r"), "sleep", "50", "out", hex("\nd")},
+       "abc\r\nd"},
+      {"a 1 MB line without a line end", {"line", "1048576"}, std::string(1048576, 'x')},
+      {"no output at all", {}, ""},
+  };
 }
 
 struct Outcome {

@@ -1,6 +1,4 @@
 // The real ModemManager check against a process table and rules directories made for the test.
-#include "platform/modem_manager_linux.hpp"
-
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -8,6 +6,8 @@
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include "platform/modem_manager_linux.hpp"
 
 namespace {
 

@@ -17,7 +17,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-using namespace std::string_literals;
 
 using fake_tool_script::fake_tool;
 using fake_tool_script::hex;
@@ -27,23 +26,7 @@ using fake_tool_script::run_fake_tool;
 using test_support::TempDir;
 
 TEST(ToolRunner, OutputArrivesExactlyAsWritten) {
-  const std::string binary = "\0\xff\xfe\xc3("s + "\x80 end"s;
-  const struct {
-    const char* name;
-    std::vector<std::string> actions;
-    std::string expected;
-  } cases[] = {
-      {"line ends of every kind",
-       {"out", hex("a\r\nb\rc\n\r[====  ] 3% (1/30 pages)\r\n\n")},
-       "a\r\nb\rc\n\r[====  ] 3% (1/30 pages)\r\n\n"},
-      {"NUL and invalid UTF-8", {"out", hex(binary)}, binary},
-      {"pieces with pauses between them",
-       {"out", hex("ab"), "sleep", "50", "out", hex("c\r"), "sleep", "50", "out", hex("\nd")},
-       "abc\r\nd"},
-      {"a 1 MB line without a line end", {"line", "1048576"}, std::string(1048576, 'x')},
-      {"no output at all", {}, ""},
-  };
-  for (const auto& c : cases) {
+  for (const fake_tool_script::OutputCase& c : fake_tool_script::exact_output_cases()) {
     SCOPED_TRACE(c.name);
     const Outcome outcome = run_fake_tool(c.actions);
     EXPECT_EQ(outcome.status, 0);

@@ -18,6 +18,7 @@
 #include "platform/temp_directory.hpp"
 #include "platform/unique_handle.hpp"
 #include "platform/win32_text.hpp"
+#include "tests/platform/windows/start_program.hpp"
 #include "tests/platform/windows/temp_dir.hpp"
 
 namespace {
@@ -135,14 +136,8 @@ TEST(WindowsFiles, RunningToolIsUsedOnlyWhenByteEqual) {
   const fs::path target = private_temp_directory(dir.path()) / "bossac.exe";
   const fs::path fake_tool = program_directory() / "fake_tool_windows.exe";
   fs::copy_file(fake_tool, target);
-  std::wstring line = L"bossac.exe sleep 60000";
-  STARTUPINFOW startup{};
-  startup.cb = sizeof(startup);
-  PROCESS_INFORMATION started{};
-  ASSERT_TRUE(::CreateProcessW(target.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                               nullptr, &startup, &started));
-  const UniqueHandle process(started.hProcess);
-  const UniqueHandle thread(started.hThread);
+  const UniqueHandle process = start_program(target, L"bossac.exe sleep 60000");
+  ASSERT_TRUE(process.valid());
   const PayloadPlaces places{[&] { return dir.path(); }, [&] { return dir.path(); }};
   const std::string running = read_file(target);
 

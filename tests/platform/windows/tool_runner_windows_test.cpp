@@ -7,49 +7,24 @@
 #include <string>
 #include <vector>
 
+#include "platform/path_text.hpp"
 #include "platform/program_directory.hpp"
 #include "platform/system_platform.hpp"
 #include "platform/unique_handle.hpp"
 #include "tests/platform/command_line_cases.hpp"
+#include "tests/platform/fake_tool_script.hpp"
+#include "tests/platform/windows/start_program.hpp"
 #include "tests/platform/windows/temp_dir.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-using namespace std::string_literals;
-
-constexpr ToolLimits kPatient{60s};
-
-struct Outcome {
-  int status = 0;
-  std::string output;
-};
-
-std::string hex(std::string_view bytes) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string text;
-  for (const unsigned char byte : bytes) {
-    text += kDigits[byte >> 4];
-    text += kDigits[byte & 0xf];
-  }
-  return text;
-}
-
-// Built beside the tests.
-std::vector<std::string> fake_tool(std::vector<std::string> actions) {
-  actions.insert(actions.begin(), (program_directory() / "fake_tool_windows.exe").string());
-  return actions;
-}
-
-Outcome run_fake_tool(const std::vector<std::string>& actions,
-                      const ToolLimits& limits = kPatient) {
-  SystemToolRunner runner;
-  Outcome outcome;
-  outcome.status = runner.run(
-      fake_tool(actions), [&](std::string_view chunk) { outcome.output += chunk; }, limits);
-  return outcome;
-}
+using fake_tool_script::fake_tool;
+using fake_tool_script::hex;
+using fake_tool_script::kNoLimits;
+using fake_tool_script::Outcome;
+using fake_tool_script::run_fake_tool;
 
 // Whether the process with the id that the fake tool printed first has ended (or ends soon).
 bool process_ends(const std::string& output) {
@@ -58,32 +33,19 @@ bool process_ends(const std::string& output) {
   return !process.valid() || ::WaitForSingleObject(process.get(), 10000) == WAIT_OBJECT_0;
 }
 
-TEST(WindowsToolRunner, OutputArrivesExactlyAsWrittenWithBothStreamsInOnePipe) {
-  const std::string binary = "\0\xff\xfe\xc3("s + "\x80 end"s;
-  const struct {
-    const char* name;
-    std::vector<std::string> actions;
-    std::string expected;
-  } cases[] = {
-      {"line ends of every kind",
-       {"out", hex("a\r\nb\rc\n\r[====  ] 3% (1/30 pages)\r\n\n")},
-       "a\r\nb\rc\n\r[====  ] 3% (1/30 pages)\r\n\n"},
-      {"NUL and invalid UTF-8", {"out", hex(binary)}, binary},
-      {"standard error between output",
-       {"out", hex("eins\n"), "err", hex("zwei\n"), "out", hex("drei\n")},
-       "eins\nzwei\ndrei\n"},
-      {"pieces with pauses between them",
-       {"out", hex("ab"), "sleep", "50", "err", hex("c\r"), "sleep", "50", "out", hex("\nd")},
-       "abc\r\nd"},
-      {"a 1 MB line without a line end", {"line", "1048576"}, std::string(1048576, 'x')},
-      {"no output at all", {}, ""},
-  };
-  for (const auto& c : cases) {
+TEST(WindowsToolRunner, OutputArrivesExactlyAsWritten) {
+  for (const fake_tool_script::OutputCase& c : fake_tool_script::exact_output_cases()) {
     SCOPED_TRACE(c.name);
     const Outcome outcome = run_fake_tool(c.actions);
     EXPECT_EQ(outcome.status, 0);
     EXPECT_EQ(outcome.output, c.expected);
   }
+}
+
+TEST(WindowsToolRunner, StandardErrorAndOutputShareOnePipe) {
+  const Outcome outcome = run_fake_tool(
+      {"out", hex("eins\n"), "err", hex("zwei\n"), "sleep", "50", "err", hex("drei\n")});
+  EXPECT_EQ(outcome.output, "eins\nzwei\ndrei\n");
 }
 
 TEST(WindowsToolRunner, ReturnsTheExitCode) {
@@ -140,7 +102,7 @@ TEST(WindowsToolRunner, ProgramThatCannotBeStartedThrowsWithItsPath) {
     SCOPED_TRACE(path);
     try {
       runner.run(
-          {path, "-i"}, [](std::string_view) {}, kPatient);
+          {path, "-i"}, [](std::string_view) {}, kNoLimits);
       ADD_FAILURE() << "no exception";
     } catch (const std::runtime_error& error) {
       EXPECT_TRUE(std::string(error.what()).starts_with(path + " lässt sich nicht starten: "))
@@ -154,7 +116,7 @@ TEST(WindowsToolRunner, ProgramThatCannotBeStartedThrowsWithItsPath) {
 TEST(WindowsToolRunner, RunsOnlyTheProgramAtTheGivenPath) {
   SystemToolRunner runner;
   EXPECT_THROW(runner.run(
-                   {"cmd.exe", "/c", "echo", "x"}, [](std::string_view) {}, kPatient),
+                   {"cmd.exe", "/c", "echo", "x"}, [](std::string_view) {}, kNoLimits),
                std::runtime_error);
 }
 
@@ -214,16 +176,10 @@ TEST(WindowsToolRunner, ToolOutlivesTheProgramThatStartedIt) {
   std::wstring line = L"runner_host_windows.exe";
   for (const std::string& arg :
        fake_tool({"out", hex("x"), "sleep", "2000", "touch", finished.string()})) {
-    line += L" \"" + fs::path(arg).native() + L"\"";
+    line += L" \"" + path_from_utf8(arg).native() + L"\"";
   }
-  const fs::path host = program_directory() / "runner_host_windows.exe";
-  STARTUPINFOW startup{};
-  startup.cb = sizeof(startup);
-  PROCESS_INFORMATION started{};
-  ASSERT_TRUE(::CreateProcessW(host.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                               nullptr, &startup, &started));
-  const UniqueHandle process(started.hProcess);
-  const UniqueHandle thread(started.hThread);
+  const UniqueHandle process = start_program(program_directory() / "runner_host_windows.exe", line);
+  ASSERT_TRUE(process.valid());
   ASSERT_EQ(::WaitForSingleObject(process.get(), 30000), WAIT_OBJECT_0);
   DWORD host_status = 1;
   ::GetExitCodeProcess(process.get(), &host_status);
@@ -240,7 +196,7 @@ TEST(WindowsToolRunner, ReaderThatGivesUpStopsTheTool) {
     output += chunk;
     throw std::logic_error("reader gone");
   };
-  EXPECT_THROW(runner.run(fake_tool({"pid", "sleep", "60000"}), give_up, kPatient),
+  EXPECT_THROW(runner.run(fake_tool({"pid", "sleep", "60000"}), give_up, kNoLimits),
                std::logic_error);
   EXPECT_TRUE(process_ends(output));
 }
