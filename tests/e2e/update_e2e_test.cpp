@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -213,18 +214,30 @@ bool runs_with(const std::string& word) {
   return false;
 }
 
+// Whether the processes whose command line holds word are gone, allowing a killed one the moment
+// the system takes to end it.
+bool none_left_with(const std::string& word) {
+  for (int i = 0; i < 100 && runs_with(word); ++i) std::this_thread::sleep_for(20ms);
+  return !runs_with(word);
+}
+
 TEST_F(UpdateEndToEnd, AWatchGoneMidFlashEndsInTheErrorBox) {
   // USB-like latency: the flash lasts about ten seconds, time enough to pull the cable.
   WatchSimProcess watch({"--reply-delay-ms", "1"});
   silence_limit = 3s;
   std::chrono::steady_clock::time_point gone;
+  std::atomic<bool> over = false;
+  // It lives until the update is over: the update's end is told by the count of threads.
   std::thread unplug([&] {
-    if (watch.wait_for("LOADER", 30s).empty()) return;
-    std::this_thread::sleep_for(2s);  // into writing
-    watch.stop();
-    gone = std::chrono::steady_clock::now();
+    if (!watch.wait_for("LOADER", 30s).empty()) {
+      std::this_thread::sleep_for(2s);  // into writing
+      watch.stop();
+      gone = std::chrono::steady_clock::now();
+    }
+    while (!over) std::this_thread::sleep_for(10ms);
   });
   const Result result = run_update(watch.ports_file());
+  over = true;
   unplug.join();
 
   ASSERT_EQ(result.boxes.size(), 1u);
@@ -234,7 +247,7 @@ TEST_F(UpdateEndToEnd, AWatchGoneMidFlashEndsInTheErrorBox) {
   ASSERT_NE(gone, std::chrono::steady_clock::time_point{}) << "the flash did not begin";
   EXPECT_LT(result.ended - gone, silence_limit + 5s);
   ASSERT_FALSE(result.flash_argv.empty());
-  EXPECT_FALSE(runs_with(result.flash_argv.at(3))) << "the tool is still running";
+  EXPECT_TRUE(none_left_with(result.flash_argv.at(3))) << "the tool is still running";
 }
 
 TEST_F(UpdateEndToEnd, AToolThatHangsEndsInTheErrorBox) {
@@ -263,7 +276,7 @@ TEST_F(UpdateEndToEnd, AToolThatHangsEndsInTheErrorBox) {
     EXPECT_EQ(result.status, "❌ Fehler");
     // The 5 s of the restart, the limit, and a few seconds more.
     EXPECT_LT(result.ended - start, 5s + silence_limit + 5s);
-    EXPECT_FALSE(runs_with("sleep 98765")) << "a process of the tool is still running";
+    EXPECT_TRUE(none_left_with("sleep 98765")) << "a process of the tool is still running";
   }
 }
 
