@@ -1,6 +1,7 @@
 // Whole updates in the real window: the real bossac, the real reset signal and the real tool
 // runner against the simulated watch, whose ports the program learns from the simulator's file.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -254,14 +255,16 @@ TEST_F(UpdateEndToEnd, AToolThatHangsEndsInTheErrorBox) {
   const test_support::TempDir dir("e2e-hanging-tool");
   struct Case {
     const char* name;
+    std::string leftover;  // what the tool leaves running unless it is stopped
     std::string body;
     std::string box;
   };
-  // Each leaves behind a process with a command line of its own, unless it is stopped.
+  // Sleeps of a length that no other run of this test on the machine uses.
+  const std::string sleep = "sleep 9" + std::to_string(::getpid());
   const std::vector<Case> cases = {
-      {"prints a line, then nothing for ever", "echo Erase flash\nexec sleep 987651\n",
-       std::string(kToolStoppedAnswering)},
-      {"exits, but its child holds the output", "sleep 987652 &\nexit 1\n",
+      {"prints a line, then nothing for ever", sleep + "1",
+       "echo Erase flash\nexec " + sleep + "1\n", std::string(kToolStoppedAnswering)},
+      {"exits, but its child holds the output", sleep + "2", sleep + "2 &\nexit 1\n",
        "Flashing fehlgeschlagen! (Code: 1)"},
   };
   silence_limit = 3s;
@@ -276,7 +279,8 @@ TEST_F(UpdateEndToEnd, AToolThatHangsEndsInTheErrorBox) {
     EXPECT_EQ(result.status, "❌ Fehler");
     // The 5 s of the restart, the limit, and a few seconds more.
     EXPECT_LT(result.ended - start, 5s + silence_limit + 5s);
-    EXPECT_TRUE(none_left_with("sleep 98765")) << "a process of the tool is still running";
+    // The command line's NULs read as blanks: the blank ends the number.
+    EXPECT_TRUE(none_left_with(c.leftover + " ")) << "a process of the tool is still running";
   }
 }
 
