@@ -1,12 +1,15 @@
 // The updater's entry: create Tk, check the image facility, build the application, run the loop.
+// The payloads and the step pictures are prepared meanwhile, from the first line on.
 #include <tk.h>
 
 #include "app/app.hpp"
+#include "app/early_start.hpp"
 #include "app/startup.hpp"
 #include "platform/system_platform.hpp"
 
 int main(int /*argc*/, char** argv) {
   ignore_broken_pipes();
+  EarlyStart early;
   Tcl_Interp* interp = create_main_window(argv[0]);
   if (interp == nullptr) return 1;
   tk::Interp root(interp);

@@ -22,7 +22,7 @@ Tcl_Interp* create_main_window(const char* argv0) {
 }
 
 bool ensure_image_facility(tk::Interp& root) {
-  if (image_facility_usable(root)) return true;
+  if (image_facility_usable()) return true;
   root.call({"wm", "withdraw", "."});
   root.call({"tk_messageBox", "-icon", "error", "-title", "Fehlende Bibliothek", "-message",
              "Die Bildbibliothek (Tk-PNG-Unterstützung und pixman) ist nicht installiert oder "

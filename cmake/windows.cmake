@@ -10,7 +10,7 @@ include(${HOST_BUILD_DIR}/host-tools.cmake)
 
 set(prefix ${WINDOWS_TOOLCHAIN_PREFIX})
 foreach(file lib/libtk86.a lib/libtcl86.a lib/libpixman-1.a bin/bossac.exe include/xxhash.h
-             share/tk-rc/tk_base.rc)
+             include/stb/stb_image.h share/tk-rc/tk_base.rc)
   if(NOT EXISTS ${prefix}/${file})
     message(FATAL_ERROR "${prefix}/${file} is missing: run make windows-toolchain")
   endif()

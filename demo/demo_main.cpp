@@ -2,6 +2,7 @@
 #include <tk.h>
 
 #include "app/app.hpp"
+#include "app/early_start.hpp"
 #include "app/startup.hpp"
 #include "demo/autostart.hpp"
 #include "demo/demo_options.hpp"
@@ -11,6 +12,7 @@ int main(int argc, char** argv) {
   const auto options = parse_demo_options({argv + 1, argv + argc});
   if (!options) return 2;
   ignore_broken_pipes();
+  EarlyStart early;
   Tcl_Interp* interp = create_main_window(argv[0]);
   if (interp == nullptr) return 1;
   tk::Interp root(interp);

@@ -13,10 +13,33 @@
 // What goes into a file, handed to the sink piece by piece; it may throw, which abandons the file.
 using FileContent = std::function<void(const std::function<void(std::string_view)>& sink)>;
 
-// Replaces target with a new file that holds content: written beside it under a fresh name and
-// renamed over it, so a link in its place is replaced, never followed, and a reader of target
-// sees either the old file or the whole new one. executable gives the owner the execute bit.
+// A new file for target that holds content: written beside it under a fresh name and moved over
+// it by place(), so a link in its place is replaced, never followed, and a reader of target sees
+// either the old file or the whole new one. executable gives the owner the execute bit. Removed
+// again when dropped unplaced.
+class ReplacementFile {
+ public:
+  ReplacementFile(const std::filesystem::path& target, const FileContent& content, bool executable);
+  ~ReplacementFile();
+  ReplacementFile(ReplacementFile&& other) noexcept;
+  ReplacementFile& operator=(ReplacementFile&&) = delete;
+
+  void place();
+
+ private:
+  void discard() noexcept;
+
+  std::filesystem::path target_;
+  // Empty once placed or moved from.
+  std::filesystem::path written_;
+};
+
+// Writes the new file and moves it into place at once.
 void replace_file(const std::filesystem::path& target, const FileContent& content, bool executable);
+
+// Whether file is a regular file (a link is not followed) as replace_file leaves one: the current
+// user's, with the permissions it gives and no others.
+bool is_own_private_file(const std::filesystem::path& file, bool executable);
 
 // Whether file is a regular file (a link is not followed) of size bytes that holds content and,
 // if executable, may be run by its owner.

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <system_error>
+#include <utility>
 
 #include "platform/files.hpp"
 #include "platform/unique_fd.hpp"
@@ -30,15 +31,6 @@ void write_all(int fd, std::string_view bytes, const fs::path& target) {
   }
 }
 
-// The half-written file beside the target goes again unless it was renamed into place.
-struct TemporaryFile {
-  std::string path;
-  bool placed = false;
-  ~TemporaryFile() {
-    if (!placed) ::unlink(path.c_str());
-  }
-};
-
 bool read_exactly(int fd, char* buffer, std::size_t size) {
   while (size > 0) {
     const ssize_t got = ::read(fd, buffer, size);
@@ -52,22 +44,53 @@ bool read_exactly(int fd, char* buffer, std::size_t size) {
 
 }  // namespace
 
-void replace_file(const fs::path& target, const FileContent& content, bool executable) {
+ReplacementFile::ReplacementFile(const fs::path& target, const FileContent& content,
+                                 bool executable)
+    : target_(target) {
   // mkostemp opens with O_CREAT | O_EXCL: a link planted under the fresh name is never followed.
   std::string name = target.string() + ".XXXXXX";
   UniqueFd fd(::mkostemp(name.data(), O_CLOEXEC));
   if (!fd.valid()) throw_errno(errno, "kann " + target.string() + " nicht schreiben");
-  TemporaryFile temporary{name};
-  content([&](std::string_view piece) { write_all(fd.get(), piece, target); });
-  if (::fchmod(fd.get(), executable ? 0700 : 0600) != 0) {
-    throw_errno(errno, "kann die Rechte von " + target.string() + " nicht setzen");
+  written_ = name;
+  try {
+    content([&](std::string_view piece) { write_all(fd.get(), piece, target); });
+    if (::fchmod(fd.get(), executable ? 0700 : 0600) != 0) {
+      throw_errno(errno, "kann die Rechte von " + target.string() + " nicht setzen");
+    }
+    if (::close(fd.release()) != 0) {
+      throw_errno(errno, "kann " + target.string() + " nicht schreiben");
+    }
+  } catch (...) {
+    discard();
+    throw;
   }
-  if (::close(fd.release()) != 0)
-    throw_errno(errno, "kann " + target.string() + " nicht schreiben");
-  if (::rename(temporary.path.c_str(), target.c_str()) != 0) {
-    throw_errno(errno, "kann " + target.string() + " nicht ersetzen");
+}
+
+ReplacementFile::~ReplacementFile() { discard(); }
+
+void ReplacementFile::discard() noexcept {
+  if (!written_.empty()) ::unlink(written_.c_str());
+  written_.clear();
+}
+
+ReplacementFile::ReplacementFile(ReplacementFile&& other) noexcept
+    : target_(std::move(other.target_)), written_(std::exchange(other.written_, {})) {}
+
+void ReplacementFile::place() {
+  if (::rename(written_.c_str(), target_.c_str()) != 0) {
+    throw_errno(errno, "kann " + target_.string() + " nicht ersetzen");
   }
-  temporary.placed = true;
+  written_.clear();
+}
+
+void replace_file(const fs::path& target, const FileContent& content, bool executable) {
+  ReplacementFile(target, content, executable).place();
+}
+
+bool is_own_private_file(const fs::path& file, bool executable) {
+  struct stat info {};
+  return ::lstat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
+         (info.st_mode & 07777) == (executable ? 0700 : 0600);
 }
 
 bool file_holds(const fs::path& file, std::size_t size, const FileContent& content,

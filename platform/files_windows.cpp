@@ -5,6 +5,7 @@
 #include <atomic>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "platform/files.hpp"
 #include "platform/unique_handle.hpp"
@@ -30,18 +31,6 @@ void write_all(HANDLE file, std::string_view bytes, const fs::path& target) {
     bytes.remove_prefix(written);
   }
 }
-
-// The half-written file beside the target goes again unless it was moved into place; it is
-// closed first, as an open file cannot be deleted.
-struct TemporaryFile {
-  std::wstring path;
-  UniqueHandle handle;
-  bool placed = false;
-  ~TemporaryFile() {
-    handle.reset();
-    if (!placed) ::DeleteFileW(path.c_str());
-  }
-};
 
 // CREATE_NEW never opens what is already there, so a link planted under the name is not followed;
 // a name that is taken is tried again with the next number.
@@ -143,19 +132,53 @@ std::wstring readable_by_ansi_programs(const std::wstring& path) {
 }  // namespace
 
 // Windows has no execute bit: every regular file may be started, so executable asks for nothing.
-void replace_file(const fs::path& target, const FileContent& content, bool /*executable*/) {
-  TemporaryFile temporary;
-  temporary.handle = create_beside(target, temporary.path);
-  if (!temporary.handle.valid()) throw_last_error("kann " + utf8(target) + " nicht schreiben");
-  content([&](std::string_view piece) { write_all(temporary.handle.get(), piece, target); });
-  if (!::CloseHandle(temporary.handle.release())) {
-    throw_last_error("kann " + utf8(target) + " nicht schreiben");
+ReplacementFile::ReplacementFile(const fs::path& target, const FileContent& content,
+                                 bool /*executable*/)
+    : target_(target) {
+  std::wstring name;
+  UniqueHandle handle = create_beside(target, name);
+  if (!handle.valid()) throw_last_error("kann " + utf8(target) + " nicht schreiben");
+  written_ = name;
+  try {
+    content([&](std::string_view piece) { write_all(handle.get(), piece, target); });
+    if (!::CloseHandle(handle.release())) {
+      throw_last_error("kann " + utf8(target) + " nicht schreiben");
+    }
+  } catch (...) {
+    handle.reset();  // an open file cannot be deleted
+    discard();
+    throw;
   }
-  // Replacing fails while the target runs or is open without delete sharing: it stays as it is.
-  if (!::MoveFileExW(temporary.path.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING)) {
-    throw_last_error("kann " + utf8(target) + " nicht ersetzen");
+}
+
+ReplacementFile::~ReplacementFile() { discard(); }
+
+void ReplacementFile::discard() noexcept {
+  if (!written_.empty()) ::DeleteFileW(written_.c_str());
+  written_.clear();
+}
+
+ReplacementFile::ReplacementFile(ReplacementFile&& other) noexcept
+    : target_(std::move(other.target_)), written_(std::exchange(other.written_, {})) {}
+
+// Replacing fails while the target runs or is open without delete sharing: it stays as it is.
+void ReplacementFile::place() {
+  if (!::MoveFileExW(written_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    throw_last_error("kann " + utf8(target_) + " nicht ersetzen");
   }
-  temporary.placed = true;
+  written_.clear();
+}
+
+void replace_file(const fs::path& target, const FileContent& content, bool executable) {
+  ReplacementFile(target, content, executable).place();
+}
+
+// Files carry no owner or mode of the program's making here: the private directory lies in the
+// user's own profile, and what replace_file leaves is a plain file, no link.
+bool is_own_private_file(const fs::path& file, bool /*executable*/) {
+  const DWORD attributes = ::GetFileAttributesW(file.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES &&
+         (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
 }
 
 bool file_holds(const fs::path& file, std::size_t size, const FileContent& content,

@@ -141,8 +141,11 @@ build_googletest() {
 # Header-only libraries of the host that the program also uses on Windows.
 install_headers() {
   mkdir -p "$prefix/include"
-  cmp -s /usr/include/xxhash.h "$prefix/include/xxhash.h" ||
-    cp /usr/include/xxhash.h "$prefix/include/xxhash.h"
+  mkdir -p "$prefix/include/stb"
+  for header in xxhash.h stb/stb_image.h; do
+    cmp -s "/usr/include/$header" "$prefix/include/$header" ||
+      cp "/usr/include/$header" "$prefix/include/$header"
+  done
 }
 
 fail() {

@@ -134,8 +134,6 @@ TEST(StepImages, PicturesThatWouldStallTheStartAreRefused) {
   EXPECT_FALSE(images.at(4)) << "a FIFO";
 }
 
-TEST(ImageFacility, TkReadsPngAndPixmanResamples) {
-  EXPECT_TRUE(image_facility_usable(test_support::tk_interp()));
-}
+TEST(ImageFacility, DecodesPngAndPixmanResamples) { EXPECT_TRUE(image_facility_usable()); }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,6 +13,7 @@
 #include <sstream>
 
 #include "payload/base64.hpp"
+#include "payload/extraction_job.hpp"
 #include "platform/files.hpp"
 #include "platform/temp_directory.hpp"
 #include "tests/support/files.hpp"
@@ -32,8 +34,18 @@ void write_file(const fs::path& file, std::string_view bytes) {
   std::ofstream(file, std::ios::binary) << bytes;
 }
 
+// As the build records it; a text that does not decode has no hash to speak of.
+ContentHash hash_of_text(std::string_view base64_text) {
+  return hash_of(base64::decode(base64_text).value_or(""));
+}
+
 std::string extracted(std::string_view what, std::size_t bytes) {
   return std::string(what) + " extrahiert: " + std::to_string(bytes) + " Bytes\n";
+}
+
+ino_t inode_of(const fs::path& file) {
+  struct stat info {};
+  return lstat(file.c_str(), &info) == 0 ? info.st_ino : 0;
 }
 
 // Makes every write to a file fail beyond a few bytes, as a full disk would; unlike permissions
@@ -64,11 +76,17 @@ class Extraction : public ::testing::Test {
     fs::create_directories(program_dir);
   }
 
+  static PayloadTexts texts(std::string_view firmware_base64, std::string_view bossac_base64) {
+    return {firmware_base64, bossac_base64, hash_of_text(firmware_base64),
+            hash_of_text(bossac_base64)};
+  }
+  PayloadPlaces places() {
+    return {[&] { return system_temp; }, [&] { return program_dir; }};
+  }
+
   ExtractedFiles run(std::string_view firmware_base64, std::string_view bossac_base64) {
     std::ostringstream out;
-    ExtractedFiles files =
-        extract_payloads({firmware_base64, bossac_base64},
-                         {[&] { return system_temp; }, [&] { return program_dir; }}, out);
+    ExtractedFiles files = extract_payloads(texts(firmware_base64, bossac_base64), places(), out);
     output = out.str();
     return files;
   }
@@ -252,6 +270,121 @@ TEST_F(Extraction, PlantedPrivateDirectoryIsRefused) {
     EXPECT_EQ(files.bossac_path, std::nullopt);
     EXPECT_EQ(output.rfind(kFailure, 0), 0u) << output;
     EXPECT_TRUE(fs::is_empty(private_dir)) << "nothing written into it";
+  }
+}
+
+// A file the program wrote at an earlier start is used as it lies; anything else at the target
+// is written anew. Either way the start reports the same lines.
+TEST_F(Extraction, OnlyAnUntouchedEarlierFileIsKept) {
+  const std::string other_image(kFirmware.size(), 'x');
+  const struct {
+    const char* what;
+    const char* name;
+    std::function<void(const fs::path& target)> change;
+    bool kept;
+  } cases[] = {
+      {"untouched firmware", "firmware.bin", [](const fs::path&) {}, true},
+      {"untouched tool", "bossac.exe", [](const fs::path&) {}, true},
+      {"a changed byte", "bossac.exe",
+       [](const fs::path& t) {
+         std::fstream file(t, std::ios::binary | std::ios::in | std::ios::out);
+         file.seekp(3);
+         file.put('?');
+       },
+       false},
+      {"another image of the same size", "firmware.bin",
+       [&](const fs::path& t) {
+         write_file(t, other_image);
+         fs::permissions(t, fs::perms::owner_read | fs::perms::owner_write);
+       },
+       false},
+      {"a byte more", "firmware.bin",
+       [](const fs::path& t) { std::ofstream(t, std::ios::binary | std::ios::app) << 'x'; }, false},
+      {"readable by others", "firmware.bin",
+       [](const fs::path& t) {
+         fs::permissions(t, fs::perms::group_read | fs::perms::others_read, fs::perm_options::add);
+       },
+       false},
+      {"the tool without its execute bit", "bossac.exe",
+       [](const fs::path& t) {
+         fs::permissions(t, fs::perms::owner_exec, fs::perm_options::remove);
+       },
+       false},
+      {"a link to a copy of it", "bossac.exe",
+       [](const fs::path& t) {
+         fs::copy_file(t, t.string() + ".copy");
+         fs::remove(t);
+         fs::create_symlink(t.string() + ".copy", t);
+       },
+       false},
+  };
+  const std::string lines =
+      extracted("Firmware", kFirmware.size()) + extracted("Bossac", kTool.size());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(private_dir);
+    run(firmware_base64, tool_base64);
+    const fs::path target = private_dir / c.name;
+    c.change(target);
+    const ino_t before = inode_of(target);
+
+    const ExtractedFiles files = run(firmware_base64, tool_base64);
+
+    EXPECT_EQ(output, lines);
+    EXPECT_EQ(inode_of(target) == before, c.kept);
+    EXPECT_EQ(read_file(*files.firmware_file), kFirmware);
+    EXPECT_EQ(read_file(*files.bossac_path), kTool);
+    EXPECT_EQ(fs::symlink_status(*files.bossac_path).permissions(), fs::perms::owner_all);
+    EXPECT_EQ(fs::symlink_status(*files.firmware_file).permissions(),
+              fs::perms::owner_read | fs::perms::owner_write);
+  }
+}
+
+TEST_F(Extraction, AnotherUsersFileIsWrittenAnew) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can give a file away";
+  run(firmware_base64, tool_base64);
+  ASSERT_EQ(lchown((private_dir / "bossac.exe").c_str(), 65534, 65534), 0);
+
+  run(firmware_base64, tool_base64);
+
+  struct stat info {};
+  ASSERT_EQ(lstat((private_dir / "bossac.exe").c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, 0u);
+}
+
+// The job that writes while Tk starts gives what the extraction at once gives.
+TEST_F(Extraction, JobReportsAndPlacesAsTheExtractionAtOnce) {
+  for (const char* start : {"first", "later"}) {
+    SCOPED_TRACE(start);
+    ExtractionJob job(texts(firmware_base64, tool_base64), find_places(places()));
+    std::ostringstream out;
+    const ExtractedFiles files = job.finish(out);
+
+    EXPECT_EQ(out.str(),
+              extracted("Firmware", kFirmware.size()) + extracted("Bossac", kTool.size()));
+    EXPECT_EQ(read_file(*files.firmware_file), kFirmware);
+    EXPECT_EQ(read_file(*files.bossac_path), kTool);
+    EXPECT_EQ(std::distance(fs::directory_iterator(private_dir), {}), 2) << "no temporaries left";
+  }
+}
+
+// As when the program ends before its window: what the last start left stays, nothing new is
+// put in place and nothing half-written stays behind.
+TEST_F(Extraction, JobDroppedUnfinishedPutsNothingInPlace) {
+  for (const bool earlier_start : {false, true}) {
+    SCOPED_TRACE(earlier_start ? "after an earlier start" : "first start");
+    fs::remove_all(private_dir);
+    if (earlier_start) run(base64::encode("an older image"), base64::encode("an older tool"));
+
+    { ExtractionJob job(texts(firmware_base64, tool_base64), find_places(places())); }
+
+    if (earlier_start) {
+      EXPECT_EQ(read_file(private_dir / "firmware.bin"), "an older image");
+      EXPECT_EQ(read_file(private_dir / "bossac.exe"), "an older tool");
+      EXPECT_EQ(std::distance(fs::directory_iterator(private_dir), {}), 2);
+    } else {
+      EXPECT_TRUE(!fs::exists(private_dir) || fs::is_empty(private_dir));
+    }
   }
 }
 

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "payload/base64.hpp"
-#include "payload/extraction.hpp"
+#include "payload/extract_files.hpp"
 #include "payload/payload.hpp"
 #include "tests/support/files.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -23,8 +23,8 @@ TEST(LargePayload, ShippedSizesAreExtractedUnchanged) {
   const fs::path& root = temp.path();
 
   std::ostringstream out;
-  const ExtractedFiles files = extract_payloads({FIRMWARE_BASE64, BOSSAC_BASE64},
-                                                {[&] { return root; }, [&] { return root; }}, out);
+  const ExtractedFiles files =
+      extract_payloads(embedded_payloads(), {[&] { return root; }, [&] { return root; }}, out);
 
   EXPECT_EQ(FIRMWARE_BASE64.size(), 227'296u);
   EXPECT_EQ(BOSSAC_BASE64.size(), 15'738'752u);

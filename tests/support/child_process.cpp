@@ -50,6 +50,7 @@ pid_t spawn_child(const std::vector<std::string>& argv, const SpawnOptions& opti
     if (options.with_stderr)
       posix_spawn_file_actions_adddup2(&actions, *options.output, STDERR_FILENO);
   }
+  if (options.errors) posix_spawn_file_actions_adddup2(&actions, *options.errors, STDERR_FILENO);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   if (options.own_process_group) {

@@ -17,6 +17,8 @@ struct SpawnOptions {
   std::vector<std::string> environment;
   // In a process group of its own, as a shell starts a job.
   bool own_process_group = false;
+  // Where standard error goes on its own.
+  std::optional<int> errors{};
 };
 
 // Starts argv (argv[0] is the program's path); throws std::system_error when it cannot.

@@ -1,0 +1,11 @@
+// libX11 parses the keyboard's Compose file (half a megabyte) whenever Tk opens its input
+// method, three times per start, unless it may keep the parsed table in a cache; its default
+// cache directory rarely exists.
+#pragma once
+
+#include <filesystem>
+
+// Points libX11's Compose cache (XCOMPOSECACHE) into dir, unless the user chose a cache; input
+// methods stay as they are. To be called before Tk starts and before any other thread runs, as
+// it changes the environment. libX11 never uses such a cache for root, and Windows has none.
+void use_compose_cache_in(const std::filesystem::path& dir);

@@ -1,0 +1,7 @@
+#include <stdlib.h>
+
+#include "platform/compose_cache.hpp"
+
+void use_compose_cache_in(const std::filesystem::path& dir) {
+  ::setenv("XCOMPOSECACHE", dir.c_str(), 0);
+}
