@@ -1,23 +1,12 @@
 #!/usr/bin/env bash
-# What the shipped-size payloads cost, each beside its yardstick in the same run:
-#  - the build: encoding and assembling the payload object, against empty payloads;
-#  - the start-up: from the start to the mapped window, against a bare Tk window of the same size.
+# What the shipped-size payloads cost the build, beside its yardstick in the same run: encoding
+# and assembling the payload object, against empty payloads. (The start-up is bench_start's.)
 # Run by the CMake target bench_payload:
-#   run_bench.sh PROBE ENCODER ASM WORK FIRMWARE BOSSAC APP_EMPTY APP_SHIPPED WISH BARE_TCL [RUNS]
+#   run_bench.sh PROBE ENCODER ASM WORK FIRMWARE BOSSAC
 set -euo pipefail
 
-if [[ -z "${DISPLAY:-}" ]]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
-fi
-
 probe=$1 encoder=$2 asm=$3 work=$4 firmware=$5 bossac=$6
-app_empty=$7 app_shipped=$8 wish=$9 bare_tcl=${10} runs=${11:-15}
 build_runs=5
-
-if [[ ! -x "$wish" ]]; then
-  echo "bench_payload: wish not found (Debian's tk8.6 provides it)" >&2
-  exit 1
-fi
 
 # Prints "<seconds> <peak kB>" of one run of a command.
 measure() {
@@ -64,20 +53,6 @@ for ((i = 0; i < build_runs; ++i)); do
   done
 done
 
-# Start-up: one unmeasured run each to warm the caches, then all interleaved. A later start
-# finds the files of the one before; a first start (files removed) writes them.
-private_dir="$(dirname "$(mktemp -u)")/zarnu-updater-$(id -u)"
-"$probe" map "$wish" "$bare_tcl" >/dev/null
-"$probe" map "$app_empty" >/dev/null
-"$probe" map "$app_shipped" >/dev/null
-for ((i = 0; i < runs; ++i)); do
-  record start_bare "$probe" map "$wish" "$bare_tcl"
-  record start_empty "$probe" map "$app_empty"
-  record start_shipped "$probe" map "$app_shipped"
-  rm -f "$private_dir/firmware.bin" "$private_dir/bossac.exe"
-  record start_first "$probe" map "$app_shipped"
-done
-
 seconds() { cut -d' ' -f1 "$results/$1" | median; }
 megabytes() { cut -d' ' -f2 "$results/$1" | median | awk '{ printf "%.1f", $1 / 1024 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
@@ -97,12 +72,3 @@ row "encode, empty payloads" encode_empty encode_empty
 row "encode, shipped-size payloads" encode_shipped encode_empty
 row "assemble, empty payloads" assemble_empty assemble_empty
 row "assemble, shipped-size payloads" assemble_shipped assemble_empty
-echo
-echo "Start to mapped window, median of $runs runs (ratios against the bare Tk window)"
-row "bare Tk window (wish)" start_bare start_bare
-row "updater, no payloads" start_empty start_bare
-row "updater, shipped-size payloads" start_shipped start_bare
-row "  the same, first start" start_first start_bare
-printf '  files written by the updater: firmware.bin %s bytes, bossac.exe %s bytes\n' \
-  "$(stat -c %s "$private_dir/firmware.bin")" "$(stat -c %s "$private_dir/bossac.exe")"
-echo "  aim: shipped-size start-up at most x1.30 of the bare window"
