@@ -201,6 +201,7 @@ TEST_F(Extraction, TargetThatCannotBeReplacedIsUsedOnlyWithTheSameContent) {
       EXPECT_EQ(path, std::nullopt);
       EXPECT_EQ(output.rfind(kFailure, 0), 0u) << output;
     }
+    EXPECT_EQ(std::distance(fs::directory_iterator(private_dir), {}), 1) << "nothing half-written";
   }
 }
 
