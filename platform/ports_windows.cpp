@@ -67,13 +67,13 @@ std::wstring port_name(HDEVINFO list, SP_DEVINFO_DATA& device) {
 }  // namespace
 
 std::vector<PortInfo> SystemPortScanner::list_ports() {
-  const DeviceList list(
-      ::SetupDiGetClassDevsW(&GUID_DEVCLASS_PORTS, nullptr, nullptr, DIGCF_PRESENT),
-      ::SetupDiDestroyDeviceInfoList);
-  if (list.get() == INVALID_HANDLE_VALUE) {
+  const HDEVINFO found =
+      ::SetupDiGetClassDevsW(&GUID_DEVCLASS_PORTS, nullptr, nullptr, DIGCF_PRESENT);
+  if (found == INVALID_HANDLE_VALUE) {
     throw std::runtime_error("Serielle Ports lassen sich nicht auflisten: " +
                              win32_error_text(::GetLastError()));
   }
+  const DeviceList list(found, ::SetupDiDestroyDeviceInfoList);
   std::vector<PortInfo> ports;
   SP_DEVINFO_DATA device{};
   device.cbSize = sizeof(device);
