@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -100,6 +101,34 @@ TEST(WindowsFiles, FileHoldsOnlyExactlyTheContent) {
   EXPECT_FALSE(file_holds(file, 5, bytes("inhal"), true));
   EXPECT_FALSE(file_holds(dir.path() / "fehlt", 6, bytes("inhalt"), true));
   EXPECT_FALSE(file_holds(dir.path(), 0, bytes(""), true));
+}
+
+TEST(WindowsFiles, ReadRegularFileReadsOnlyAWholeFileOfItsSize) {
+  const TempDir dir;
+  const fs::path file = dir.path() / "firmware.bin";
+  write_file(file, std::string(200000, 'f'));
+  const auto read = [](const fs::path& path, std::uint64_t size) {
+    std::string bytes;
+    const bool whole =
+        read_regular_file(path, size, [&](std::string_view piece) { bytes += piece; });
+    return whole ? std::optional<std::string>(bytes) : std::nullopt;
+  };
+  EXPECT_EQ(read(file, 200000), std::string(200000, 'f'));
+  EXPECT_EQ(read(file, 199999), std::nullopt);
+  EXPECT_EQ(read(dir.path(), 0), std::nullopt);
+  EXPECT_EQ(read(dir.path() / "NUL", 0), std::nullopt);
+  EXPECT_EQ(read_regular_file_start(file, 4), "ffff");
+  EXPECT_EQ(read_regular_file_start(dir.path() / "NUL", 4), std::nullopt);
+
+  // Through a descriptor: read from the start, its position left where it was.
+  const int fd = open_for_reading(file);
+  ASSERT_GE(fd, 0);
+  ASSERT_EQ(::_lseek(fd, 7, SEEK_SET), 7);
+  std::size_t got = 0;
+  EXPECT_TRUE(read_regular_file(fd, 200000, [&](std::string_view piece) { got += piece.size(); }));
+  EXPECT_EQ(got, 200000u);
+  EXPECT_EQ(::_lseek(fd, 0, SEEK_CUR), 7);
+  ::_close(fd);
 }
 
 // The whole rule at start-up: a tool that cannot be replaced is used only when it already holds
