@@ -87,7 +87,7 @@ test-windows: windows-toolchain host-tools
 	$(cross_configure) -B $(WINDOWS_TEST_DIR) -DBUILD_TESTING=ON \
 	  -DFIRMWARE_BIN=$(abspath $(BUILD_DIR))/sample-firmware.bin -DFIRMWARE_NAME=KV526
 	cmake --build $(WINDOWS_TEST_DIR) -j $(JOBS)
-	cd $(WINDOWS_TEST_DIR) && ctest --output-on-failure
+	cd $(WINDOWS_TEST_DIR) && ctest --output-on-failure -j $(JOBS)
 	bash tests/windows/run.sh $(WINDOWS_TEST_DIR) $(BUILD_DIR) $(WINDOWS_TOOLCHAIN)/prefix
 
 format:
