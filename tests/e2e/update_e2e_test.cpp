@@ -6,10 +6,14 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "app/app.hpp"
 #include "demo/demo_platform.hpp"
+#include "payload/base64.hpp"
+#include "payload/payload_flash_files.hpp"
+#include "platform/temp_directory.hpp"
 #include "tests/support/files.hpp"
 #include "tests/support/press_start.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -49,6 +53,7 @@ class UpdateEndToEnd : public ::testing::Test {
     app.firmware_file = SAMPLE_FIRMWARE_BIN;
     app.bossac_path = bossac;
     app.tool_silence_limit = silence_limit;
+    if (before_press) before_press(app);
     test_support::VariableTrace trace(interp, KV510FlasherGUI::progress);
     const auto pressed = std::chrono::steady_clock::now();
     EXPECT_TRUE(test_support::press_start_and_wait(app, dialogs, 90s)) << "the update did not end";
@@ -79,6 +84,7 @@ class UpdateEndToEnd : public ::testing::Test {
 
   std::string bossac = BOSSAC_EXE;
   std::chrono::milliseconds silence_limit = kToolSilenceLimit;
+  std::function<void(KV510FlasherGUI&)> before_press;
   std::vector<double> progress_values;
   test_support::TempDir lock_dir_{"e2e-lock"};
 };
@@ -220,6 +226,37 @@ bool runs_with(const std::string& word) {
 bool none_left_with(const std::string& word) {
   for (int i = 0; i < 100 && runs_with(word); ++i) std::this_thread::sleep_for(20ms);
   return !runs_with(word);
+}
+
+TEST_F(UpdateEndToEnd, ForeignFilesInThePrivateDirectoryAreNeverFlashedNorRun) {
+  WatchSimProcess watch;
+  // As a build that carries the sample firmware and the real bossac, whose files another build
+  // or another user replaced after start-up.
+  const test_support::TempDir temp("e2e-foreign-files");
+  const std::string firmware = read_file(SAMPLE_FIRMWARE_BIN);
+  const std::string tool = read_file(BOSSAC_EXE);
+  const std::string firmware_text = base64::encode(firmware);
+  const std::string tool_text = base64::encode(tool);
+  const std::filesystem::path dir = private_temp_directory(temp.path());
+  const std::filesystem::path ran = temp.path() / "foreign tool ran";
+  test_support::write_file(dir / "firmware.bin", std::string(firmware.size(), '\x5a'));
+  test_support::write_file(dir / "bossac.exe", "#!/bin/sh\ntouch '" + ran.string() + "'\n");
+  std::filesystem::permissions(dir / "bossac.exe", std::filesystem::perms::owner_all);
+  before_press = [&](KV510FlasherGUI& app) {
+    app.flash_files = PayloadFlashFiles(
+        {firmware_text, hash_of(firmware), [] { return std::nullopt; }},
+        {tool_text, hash_of(tool), [] { return std::nullopt; }}, [&] { return temp.path(); });
+  };
+  const Result result = run_update(watch.ports_file());
+  ASSERT_FALSE(watch.wait_for("RESET", 10s).empty());
+  watch.stop();
+  const std::string flash = read_file(watch.dump_file());
+
+  EXPECT_EQ(result.status, "✅ Update erfolgreich!");
+  EXPECT_FALSE(std::filesystem::exists(ran)) << "the planted tool was run";
+  ASSERT_GE(flash.size(), kLoaderSize + firmware.size());
+  EXPECT_TRUE(flash.compare(kLoaderSize, firmware.size(), firmware) == 0)
+      << "the flash does not hold the carried firmware";
 }
 
 TEST_F(UpdateEndToEnd, AWatchGoneMidFlashEndsInTheErrorBox) {
