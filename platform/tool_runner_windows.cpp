@@ -182,6 +182,13 @@ DWORD wait_milliseconds(Clock::time_point deadline) {
 
 enum class OutputEnd { closed, limit_reached, outlived_tool };
 
+ToolSilentError silent_tool(const std::string& tool, std::chrono::milliseconds silence_limit) {
+  return ToolSilentError(
+      tool + " hat " +
+      std::to_string(std::chrono::ceil<std::chrono::seconds>(silence_limit).count()) +
+      " s lang nichts ausgegeben und wurde beendet");
+}
+
 // Hands the output on until it ends, the limit is reached or the pipe outlives the tool by more
 // than a moment; throws ToolSilentError when the output pauses too long.
 OutputEnd read_output(PipeReader& reader, HANDLE process, const std::string& tool,
@@ -211,16 +218,19 @@ OutputEnd read_output(PipeReader& reader, HANDLE process, const std::string& too
       linger_until = Clock::now() + kLingerAfterExit;
     } else if (woken == WAIT_TIMEOUT) {
       if (linger_until && Clock::now() >= *linger_until) return OutputEnd::outlived_tool;
-      if (Clock::now() >= silent_at) {
-        throw ToolSilentError(
-            tool + " hat " +
-            std::to_string(std::chrono::ceil<std::chrono::seconds>(limits.silence_limit).count()) +
-            " s lang nichts ausgegeben und wurde beendet");
-      }
+      if (Clock::now() >= silent_at) throw silent_tool(tool, limits.silence_limit);
     } else {
       throw_last_error("Auf das Programm lässt sich nicht warten");
     }
   }
+}
+
+// Whether the process ends within limit.
+bool exits_within(HANDLE process, std::chrono::milliseconds limit, const std::string& tool) {
+  const DWORD woken = ::WaitForSingleObject(process, wait_milliseconds(Clock::now() + limit));
+  if (woken == WAIT_FAILED)
+    throw_last_error("Auf das Ende von " + tool + " lässt sich nicht warten");
+  return woken == WAIT_OBJECT_0;
 }
 
 int exit_code(HANDLE process, const std::string& tool) {
@@ -255,8 +265,13 @@ int SystemToolRunner::run(const std::vector<std::string>& argv,
     stop(job.get());
     throw;
   }
-  // A tool whose output has ended is given its time to exit; whatever it left behind is stopped.
+  // A tool whose output has ended is given its time to exit, as long as it may stay silent;
+  // whatever it left behind is stopped.
   if (end != OutputEnd::closed) stop(job.get());
+  if (end == OutputEnd::closed && !exits_within(process.get(), limits.silence_limit, argv[0])) {
+    stop(job.get());
+    throw silent_tool(argv[0], limits.silence_limit);
+  }
   const int status = exit_code(process.get(), argv[0]);
   stop(job.get());
   return status;

@@ -11,6 +11,7 @@
 //                       standard output and error; print its process id (before it runs) and end
 //   exit N              end with exit code N (unsigned)
 // Writes go straight to the handles, so their order and pieces are exactly as listed.
+#include <io.h>
 #include <windows.h>
 
 #include <chrono>
@@ -105,6 +106,14 @@ int wmain(int argc, wchar_t** argv) {
       while (
           ::WriteFile(::GetStdHandle(STD_OUTPUT_HANDLE), piece.data(), 65536, &written, nullptr)) {
       }
+      continue;
+    }
+    if (action == L"close") {
+      // Every copy of the pipe this process holds: Wine's C runtime keeps duplicates of its own.
+      const HANDLE output = ::GetStdHandle(STD_OUTPUT_HANDLE);
+      _close(1);
+      _close(2);
+      ::CloseHandle(output);
       continue;
     }
     if (action == L"spawn") {

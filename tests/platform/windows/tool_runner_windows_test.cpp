@@ -149,6 +149,19 @@ TEST(WindowsToolRunner, SilentToolIsStoppedAndReported) {
   EXPECT_TRUE(process_ends(output));
 }
 
+// Closing its output is no way to escape the limit: a tool that then hangs is stopped all the same.
+// Under Wine the pipe stays open after the tool's close (another holder keeps it), so there the
+// silence limit stops the tool either way; on Windows this is the wait after the output's end.
+TEST(WindowsToolRunner, ToolThatClosedItsOutputAndHangsIsStopped) {
+  SystemToolRunner runner;
+  std::string output;
+  EXPECT_THROW(runner.run(
+                   fake_tool({"pid", "close", "sleep", "60000"}),
+                   [&](std::string_view chunk) { output += chunk; }, ToolLimits{300ms}),
+               ToolSilentError);
+  EXPECT_TRUE(process_ends(output));
+}
+
 TEST(WindowsToolRunner, OutputLimitStopsTheToolAndCutsItsOutput) {
   const Outcome outcome =
       run_fake_tool({"line", "100000", "sleep", "60000"}, ToolLimits{60s, 4096});
