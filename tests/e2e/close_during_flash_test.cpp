@@ -30,7 +30,8 @@ TEST(CloseDuringFlash, ProgramEndsAtOnceAndTheToolFinishesTheFlash) {
   e2e::KillUnlessReaped tool_guard{*tool};  // once the watch is gone, bossac would spin for ever
   std::this_thread::sleep_for(1500ms);      // well into writing and verifying
 
-  ASSERT_EQ(std::system((std::string(CLOSE_WINDOW_EXE) + " zarnu-updater-demo").c_str()), 0);
+  const std::string name = e2e::demo_named_for(temp.path()).filename();
+  ASSERT_EQ(std::system((std::string(CLOSE_WINDOW_EXE) + " " + name).c_str()), 0);
   const auto demo_status = e2e::wait_exit(demo, 5s);
   ASSERT_TRUE(demo_status) << "the program did not end when its window was closed";
   demo_guard.reaped = true;

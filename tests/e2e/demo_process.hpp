@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -32,17 +33,27 @@ struct KillUnlessReaped {
   }
 };
 
+// The demo under a name of this test's own, a link in temp: Tk names the window's application
+// after it, and the tests on the shared display close windows by that name.
+inline std::filesystem::path demo_named_for(const std::filesystem::path& temp) {
+  const std::filesystem::path link = temp / ("demo-" + std::to_string(::getpid()));
+  if (!std::filesystem::exists(std::filesystem::symlink_status(link))) {
+    std::filesystem::create_symlink(DEMO_EXE, link);
+  }
+  return link;
+}
+
 // The demo with --autostart against the watch, with temp as its temp directory: its files and
 // its update lock go there, away from the other tests'. In a process group of its own when
-// asked, as a shell starts a job; program may name the demo under another name.
+// asked, as a shell starts a job.
 inline pid_t start_demo(const test_support::WatchSimProcess& watch,
-                        const std::filesystem::path& temp, bool own_group = false,
-                        const std::string& program = DEMO_EXE) {
+                        const std::filesystem::path& temp, bool own_group = false) {
   test_support::SpawnOptions options;
   options.own_process_group = own_group;
   options.environment = {"TMPDIR=" + temp.string()};
   return test_support::spawn_child(
-      {program, "--ports-file", watch.ports_file().string(), "--autostart"}, options);
+      {demo_named_for(temp).string(), "--ports-file", watch.ports_file().string(), "--autostart"},
+      options);
 }
 
 // What /proc holds for a process, or none once the process has gone (a read then fails with

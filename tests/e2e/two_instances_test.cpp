@@ -17,10 +17,8 @@ TEST(TwoInstances, TheSecondIsRefusedWhileTheFirstFlashes) {
   // USB-like latency gives the first update time enough for the second one to start.
   test_support::WatchSimProcess watch({"--reply-delay-ms", "1"});
   const test_support::TempDir temp("two-instances");
-  // Under a name of its own: other tests on the shared display close "zarnu-updater-demo".
-  const std::filesystem::path program = temp.path() / "two-instances-demo";
-  std::filesystem::create_symlink(DEMO_EXE, program);
-  const pid_t first = e2e::start_demo(watch, temp.path(), false, program.string());
+  const std::filesystem::path program = e2e::demo_named_for(temp.path());
+  const pid_t first = e2e::start_demo(watch, temp.path());
   e2e::KillUnlessReaped first_guard{first};
   ASSERT_FALSE(watch.wait_for("LOADER", 30s).empty()) << "the first update did not start";
 
