@@ -131,4 +131,18 @@ TEST(PngDecode, GivesTheSamePixelsAsTksReader) {
   }
 }
 
+TEST(PngDecode, AnEmptyDataChunkIsNoData) {
+  tk::Interp& tk = test_support::tk_interp();
+  test_support::TempDir dir;
+  const fs::path plain = dir.path() / "plain.png", file = dir.path() / "x.png";
+  convert({"-size", "5x4", "gradient:#ff000080-#20c0ffff", "PNG32:" + plain.string()});
+  std::string png = read_file(plain);
+  // Before the first chunk of image data: length 0, type, the CRC of the type alone.
+  png.insert(png.find("IDAT") - 4, std::string("\0\0\0\0IDAT\x35\xaf\x06\x1e", 12));
+  std::ofstream(file, std::ios::binary) << png;
+  const std::optional<RgbaImage> decoded = decode_png(png, kMaxPictureSide);
+  ASSERT_TRUE(decoded);
+  expect_same_pixels(*decoded, read_with_tk(tk, file));
+}
+
 }  // namespace
