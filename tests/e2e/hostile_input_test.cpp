@@ -74,7 +74,7 @@ class EmptyWorkspace {
 struct Case {
   const char* name;
   std::vector<std::string> watch_options = {};
-  // Script of the stand-in for bossac (see fake_bossac.cpp); empty: Debian's bossac.
+  // Script of the stand-in for bossac (tests/support/fake_tool.cpp); empty: Debian's bossac.
   std::string tool_script = {};
   // The watch is unplugged for good at its first event of this kind; empty: never.
   std::string unplug_at = {};
