@@ -35,7 +35,8 @@ class ProgramPayloads : public ::testing::Test {
     dir = name;
     tmpdir = dir / "tmp";
     fs::create_directory(tmpdir);
-    program = dir / "updater-with-payloads";
+    // Its window is told by this name: the fixture's other tests may run beside it.
+    program = dir / ("updater-with-payloads-" + std::to_string(getpid()));
     fs::copy_file(UPDATER_EXE, program);
     private_dir = tmpdir / ("zarnu-updater-" + std::to_string(geteuid()));
     firmware = private_dir / "firmware.bin";
