@@ -5,12 +5,8 @@
 #include <signal.h>
 #include <sys/wait.h>
 
-#include <optional>
-#include <thread>
-
 #include "tests/e2e/demo_process.hpp"
-#include "tests/support/temp_dir.hpp"
-#include "tests/support/watch_sim_process.hpp"
+#include "tests/e2e/flash_underway.hpp"
 
 namespace {
 
@@ -20,27 +16,18 @@ class InterruptDuringFlash : public ::testing::TestWithParam<int> {};
 
 TEST_P(InterruptDuringFlash, ProgramEndsAndTheToolFinishesTheFlash) {
   const int signal = GetParam();
-  // USB-like latency makes the verify last about ten seconds: time enough for the signal.
-  test_support::WatchSimProcess watch({"--reply-delay-ms", "1"});
-  const test_support::TempDir temp("interrupt-during-flash");
-  const pid_t demo = e2e::start_demo(watch, temp.path(), true);
-  ASSERT_GT(demo, 0);
-  e2e::KillUnlessReaped demo_guard{demo};
+  e2e::FlashUnderway flash("interrupt-during-flash");
+  ASSERT_NO_FATAL_FAILURE(flash.start(true));
 
-  const std::optional<pid_t> tool = e2e::wait_for_flash_tool(watch);
-  ASSERT_TRUE(tool) << "bossac did not start";
-  e2e::KillUnlessReaped tool_guard{*tool};  // once the watch is gone, bossac would spin for ever
-  std::this_thread::sleep_for(1500ms);      // well into writing and verifying
-
-  ASSERT_EQ(::kill(-demo, signal), 0);
-  const auto demo_status = e2e::wait_exit(demo, 5s);
+  ASSERT_EQ(::kill(-flash.demo.pid, signal), 0);
+  const auto demo_status = e2e::wait_exit(flash.demo.pid, 5s);
   ASSERT_TRUE(demo_status) << "the program did not end on the signal";
-  demo_guard.reaped = true;
+  flash.demo.reaped = true;
   EXPECT_TRUE(WIFSIGNALED(*demo_status) && WTERMSIG(*demo_status) == signal);
-  EXPECT_TRUE(e2e::running(*tool)) << "bossac did not outlive the program";
+  EXPECT_TRUE(e2e::running(flash.tool.pid)) << "bossac did not outlive the program";
 
-  e2e::expect_finished_flash(watch);
-  tool_guard.reaped = true;
+  e2e::expect_finished_flash(flash.watch);
+  flash.tool.reaped = true;
 }
 
 INSTANTIATE_TEST_SUITE_P(TerminalSignals, InterruptDuringFlash, ::testing::Values(SIGINT, SIGHUP),
