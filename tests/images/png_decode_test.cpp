@@ -78,6 +78,11 @@ TEST(PngDecode, GivesTheSamePixelsAsTksReader) {
   const char* translucent = "gradient:#ff000080-#20c0ffff";
   const char* opaque = "gradient:#d02010-#1040e0";
   const char* square = "rectangle 0,0 9,9";
+  // Grey of one bit depth, without alpha.
+  const auto grey = [&](int bits) -> std::vector<std::string> {
+    const std::string depth = "png:bit-depth=" + std::to_string(bits);
+    return {opaque, "-colorspace", "Gray", "-define", "png:color-type=0", "-define", depth, ""};
+  };
   // What convert is given after the size; the last word is the output format ("" for the one
   // the options choose).
   const struct {
@@ -88,26 +93,15 @@ TEST(PngDecode, GivesTheSamePixelsAsTksReader) {
       {"RGB, 8 bit", {opaque, "PNG24:"}},
       {"palette", {opaque, "-colors", "16", "PNG8:"}},
       {"palette with transparency", {translucent, "-colors", "16", "PNG8:"}},
-      {"grey, 1 bit",
-       {opaque, "-colorspace", "Gray", "-define", "png:color-type=0", "-define", "png:bit-depth=1",
-        ""}},
-      {"grey, 2 bit",
-       {opaque, "-colorspace", "Gray", "-define", "png:color-type=0", "-define", "png:bit-depth=2",
-        ""}},
-      {"grey, 4 bit",
-       {opaque, "-colorspace", "Gray", "-define", "png:color-type=0", "-define", "png:bit-depth=4",
-        ""}},
-      {"grey, 8 bit",
-       {opaque, "-colorspace", "Gray", "-define", "png:color-type=0", "-define", "png:bit-depth=8",
-        ""}},
-      {"grey, 16 bit",
-       {opaque, "-colorspace", "Gray", "-define", "png:color-type=0", "-define", "png:bit-depth=16",
-        ""}},
+      {"grey, 1 bit", grey(1)},
+      {"grey, 2 bit", grey(2)},
+      {"grey, 4 bit", grey(4)},
+      {"grey, 8 bit", grey(8)},
+      {"grey, 16 bit", grey(16)},
       {"grey and alpha", {translucent, "-colorspace", "Gray", "-define", "png:color-type=4", ""}},
       {"grey with a transparent value",
        {opaque, "-colorspace", "Gray", "-fill", "white", "-draw", square, "-transparent", "white",
-        "-define", "png:color-type=0", "-define", "png:color-type=0", "-define", "png:bit-depth=8",
-        ""}},
+        "-define", "png:color-type=0", "-define", "png:bit-depth=8", ""}},
       {"RGB, 16 bit", {opaque, "PNG48:"}},
       {"RGBA, 16 bit", {translucent, "PNG64:"}},
       {"RGB with a transparent colour",
