@@ -2,6 +2,8 @@
 // build) and what the runner's tests read back from them.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <string>
 #include <string_view>
@@ -62,6 +64,16 @@ inline Outcome run_fake_tool(const std::vector<std::string>& actions,
   outcome.status = runner.run(
       fake_tool(actions), [&](std::string_view chunk) { outcome.output += chunk; }, limits);
   return outcome;
+}
+
+// Every case of exact_output_cases through this system's runner.
+inline void expect_output_arrives_exactly() {
+  for (const OutputCase& c : exact_output_cases()) {
+    SCOPED_TRACE(c.name);
+    const Outcome outcome = run_fake_tool(c.actions);
+    EXPECT_EQ(outcome.status, 0);
+    EXPECT_EQ(outcome.output, c.expected);
+  }
 }
 
 }  // namespace fake_tool_script

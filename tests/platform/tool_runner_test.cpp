@@ -26,12 +26,7 @@ using fake_tool_script::run_fake_tool;
 using test_support::TempDir;
 
 TEST(ToolRunner, OutputArrivesExactlyAsWritten) {
-  for (const fake_tool_script::OutputCase& c : fake_tool_script::exact_output_cases()) {
-    SCOPED_TRACE(c.name);
-    const Outcome outcome = run_fake_tool(c.actions);
-    EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(outcome.output, c.expected);
-  }
+  fake_tool_script::expect_output_arrives_exactly();
 }
 
 TEST(ToolRunner, StandardErrorAndOutputShareOnePipe) {

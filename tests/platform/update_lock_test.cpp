@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "platform/system_platform.hpp"
+#include "tests/platform/update_lock_checks.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace {
@@ -12,14 +13,7 @@ namespace fs = std::filesystem;
 
 TEST(UpdateLock, OnlyOneHolderAtATime) {
   const test_support::TempDir dir("update-lock");
-  SystemUpdateLock first([&] { return dir.path(); });
-  SystemUpdateLock second([&] { return dir.path(); });
-  ASSERT_TRUE(first.try_lock());
-  EXPECT_FALSE(second.try_lock());
-  first.unlock();
-  EXPECT_TRUE(second.try_lock());
-  EXPECT_FALSE(first.try_lock());
-  second.unlock();
+  ASSERT_NO_FATAL_FAILURE(expect_one_holder_at_a_time(dir.path()));
 }
 
 TEST(UpdateLock, ALinkOrAMissingDirectoryIsAFailureNotAFreeLock) {

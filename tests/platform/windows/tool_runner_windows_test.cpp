@@ -34,12 +34,7 @@ bool process_ends(const std::string& output) {
 }
 
 TEST(WindowsToolRunner, OutputArrivesExactlyAsWritten) {
-  for (const fake_tool_script::OutputCase& c : fake_tool_script::exact_output_cases()) {
-    SCOPED_TRACE(c.name);
-    const Outcome outcome = run_fake_tool(c.actions);
-    EXPECT_EQ(outcome.status, 0);
-    EXPECT_EQ(outcome.output, c.expected);
-  }
+  fake_tool_script::expect_output_arrives_exactly();
 }
 
 TEST(WindowsToolRunner, StandardErrorAndOutputShareOnePipe) {
