@@ -8,11 +8,7 @@ exe=$1 work=$2
 source "$(dirname "$0")/wine_session.sh"
 trap stop_session EXIT
 
-rm -rf "$work"
-mkdir -p "$work"
-export WINEPREFIX=$work/wine
-start_display
-start_wine
+start_session
 status=0
 timeout 120 wine "$exe" </dev/null >"$work/out.txt" 2>&1 || status=$?
 sed 's/\r$//' "$work/out.txt"

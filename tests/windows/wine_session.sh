@@ -1,5 +1,5 @@
-# Sourced by the tests under Wine: a private Xvfb display and the Wine prefix of the build, with
-# Wine quiet and never reading stdin. Needs $work (the test's own directory) and $WINEPREFIX.
+# Sourced by the tests under Wine: a private Xvfb display and a Wine prefix of the test's own, with
+# Wine quiet and never reading stdin. Needs $work (the test's own directory).
 
 export WINEDEBUG=-all
 xvfb_pid=""
@@ -31,6 +31,15 @@ stop_process() {  # PID or ""
   [[ -z "$1" ]] && return
   kill "$1" 2>/dev/null || true
   wait "$1" 2>/dev/null || true
+}
+
+# A fresh $work with the Wine prefix in it, the display, and Wine set up.
+start_session() {
+  rm -rf "$work"
+  mkdir -p "$work"
+  export WINEPREFIX=$work/wine
+  start_display
+  start_wine
 }
 
 stop_session() {

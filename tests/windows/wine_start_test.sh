@@ -10,11 +10,7 @@ exe=$1 firmware=$2 bossac=$3 work=$4
 source "$(dirname "$0")/wine_session.sh"
 trap stop_session EXIT
 
-rm -rf "$work"
-mkdir -p "$work"
-export WINEPREFIX=$work/wine
-start_display
-start_wine
+start_session
 
 folder="$work/Jürgens Programme/zarnu Updater"
 mkdir -p "$folder" "$work/elsewhere"

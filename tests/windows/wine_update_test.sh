@@ -19,11 +19,8 @@ cleanup() {
 }
 trap cleanup EXIT
 
-rm -rf "$work"
-mkdir -p "$work/links"
-export WINEPREFIX=$work/wine
-start_display
-start_wine
+start_session
+mkdir "$work/links"
 
 # The simulator's ports keep their link names for its whole life: the watch's and its loader's.
 declare -A com_port=([ttyACM-app]=COM5 [ttyACM-loader]=COM6)
