@@ -1,23 +1,22 @@
-// A fresh directory under the system's temp directory, removed with everything in it.
+// A fresh directory under the system's temp directory, open to its owner alone, removed with
+// everything in it.
 #pragma once
 
-#include <stdlib.h>
-
 #include <filesystem>
-#include <stdexcept>
+#include <random>
 #include <string>
-#include <system_error>
 
 namespace test_support {
 
 class TempDir {
  public:
   explicit TempDir(const std::string& prefix = "updater-test") {
-    std::string pattern = (std::filesystem::temp_directory_path() / (prefix + "-XXXXXX")).string();
-    if (::mkdtemp(pattern.data()) == nullptr) {
-      throw std::system_error(errno, std::generic_category(), "mkdtemp");
-    }
-    path_ = pattern;
+    std::random_device random;
+    // create_directory reports a directory that already stood there, so a name is never shared.
+    do {
+      path_ = std::filesystem::temp_directory_path() / (prefix + "-" + std::to_string(random()));
+    } while (!std::filesystem::create_directory(path_));
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all);
   }
   ~TempDir() {
     std::error_code ignored;

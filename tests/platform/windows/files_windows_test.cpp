@@ -20,12 +20,13 @@
 #include "platform/unique_handle.hpp"
 #include "platform/win32_text.hpp"
 #include "tests/platform/windows/start_program.hpp"
-#include "tests/platform/windows/temp_dir.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using test_support::TempDir;
 
 FileContent bytes(const std::string& text) {
   return [text](const std::function<void(std::string_view)>& sink) { sink(text); };

@@ -14,7 +14,7 @@
 #include "tests/platform/command_line_cases.hpp"
 #include "tests/platform/fake_tool_script.hpp"
 #include "tests/platform/windows/start_program.hpp"
-#include "tests/platform/windows/temp_dir.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace {
 
@@ -25,6 +25,7 @@ using fake_tool_script::hex;
 using fake_tool_script::kNoLimits;
 using fake_tool_script::Outcome;
 using fake_tool_script::run_fake_tool;
+using test_support::TempDir;
 
 // Whether the process with the id that the fake tool printed first has ended (or ends soon).
 bool process_ends(const std::string& output) {

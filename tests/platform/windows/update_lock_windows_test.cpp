@@ -5,9 +5,11 @@
 
 #include "platform/system_platform.hpp"
 #include "tests/platform/update_lock_checks.hpp"
-#include "tests/platform/windows/temp_dir.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace {
+
+using test_support::TempDir;
 
 TEST(WindowsUpdateLock, OnlyOneHolderAtATimeAndAMissingDirectoryFails) {
   const TempDir dir;
