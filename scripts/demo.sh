@@ -20,13 +20,7 @@ cleanup() {
 }
 trap cleanup EXIT
 
-wait_for_line() {  # FILE PATTERN SECONDS
-  local deadline=$((SECONDS + $3))
-  until grep -q -E "$2" "$1" 2>/dev/null; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.1
-  done
-}
+source "$(dirname "$0")/waits.sh"
 
 "$build/watch-sim" --ports-file "$work/ports" --link-dir "$work/links" --dump "$work/flash.bin" \
   --exit-with-parent >"$work/sim.log" 2>&1 &
@@ -50,16 +44,8 @@ else
   echo "Kein Bildschirm: das Demo läuft unter Xvfb ($DISPLAY) und drückt selbst auf Start."
   "$build/zarnu-updater-demo" --ports-file "$work/ports" --autostart >"$work/demo.log" 2>&1 &
   demo_pid=$!
-  # The result box stays open for 2 seconds: that is the moment to take the picture.
-  deadline=$((SECONDS + 120))
-  while kill -0 "$demo_pid" 2>/dev/null && ((SECONDS < deadline)); do
-    if xwininfo -root -tree 2>/dev/null | grep -q -E '"(Erfolg|Fehler)"'; then
-      sleep 0.5
-      import -window root "$screenshot" && echo "Bildschirmfoto des fertigen Fensters: $screenshot"
-      break
-    fi
-    sleep 0.1
-  done
+  screenshot_result_box "$demo_pid" "$screenshot" 120 &&
+    echo "Bildschirmfoto des fertigen Fensters: $screenshot"
   wait "$demo_pid"
   demo_status=$?
   sed -n '1,5p' "$work/demo.log"

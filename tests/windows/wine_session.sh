@@ -4,14 +4,7 @@
 export WINEDEBUG=-all
 xvfb_pid=""
 
-# Waits until FILE has a line matching PATTERN (extended regex), for at most SECONDS.
-wait_for_line() {  # FILE PATTERN SECONDS
-  local deadline=$((SECONDS + $3))
-  until grep -q -E "$2" "$1" 2>/dev/null; do
-    ((SECONDS < deadline)) || return 1
-    sleep 0.2
-  done
-}
+source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/waits.sh"
 
 start_display() {
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &

@@ -63,16 +63,8 @@ wait_for_line "$work/ports" '^COM5' 10 || fail "the ports file shows no COM5: $(
 
 timeout 300 wine "$demo" --ports-file "Z:$work/ports" --autostart </dev/null >"$work/demo.log" 2>&1 &
 demo_pid=$!
-# The result box stays open for 2 seconds: that is the moment for the picture.
-deadline=$((SECONDS + 300))
-while kill -0 "$demo_pid" 2>/dev/null && ((SECONDS < deadline)); do
-  if xwininfo -root -tree 2>/dev/null | grep -q -E '"(Erfolg|Fehler)"'; then
-    sleep 0.5
-    import -window root "$work/screenshot.png" && echo "screenshot: $work/screenshot.png"
-    break
-  fi
-  sleep 0.2
-done
+screenshot_result_box "$demo_pid" "$work/screenshot.png" 300 &&
+  echo "screenshot: $work/screenshot.png"
 demo_status=0
 wait "$demo_pid" || demo_status=$?
 stop_process "$sim_pid"  # the simulator writes its flash on exit
