@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -64,6 +66,19 @@ inline Outcome run_fake_tool(const std::vector<std::string>& actions,
   outcome.status = runner.run(
       fake_tool(actions), [&](std::string_view chunk) { outcome.output += chunk; }, limits);
   return outcome;
+}
+
+// The text with which this system's runner refuses to start the program at path, or none when
+// it started it.
+inline std::optional<std::string> start_error(const std::string& path) {
+  SystemToolRunner runner;
+  try {
+    runner.run(
+        {path, "-i"}, [](std::string_view) {}, kNoLimits);
+  } catch (const std::runtime_error& error) {
+    return error.what();
+  }
+  return std::nullopt;
 }
 
 // Every case of exact_output_cases through this system's runner.

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -75,18 +76,12 @@ TEST(ToolRunner, ProgramThatCannotBeStartedThrowsWithItsPath) {
   const fs::path not_executable = dir.path() / "bossac";
   std::ofstream{not_executable} << "kein Programm";
   const std::string cases[] = {(dir.path() / "fehlt").string(), not_executable.string()};
-  SystemToolRunner runner;
   for (const std::string& path : cases) {
     SCOPED_TRACE(path);
-    try {
-      runner.run(
-          {path, "-i"}, [](std::string_view) {}, kNoLimits);
-      ADD_FAILURE() << "no exception";
-    } catch (const std::runtime_error& error) {
-      EXPECT_NE(std::string(error.what()).find(path + " lässt sich nicht starten: "),
-                std::string::npos)
-          << error.what();
-    }
+    const std::optional<std::string> error = fake_tool_script::start_error(path);
+    EXPECT_TRUE(error) << "no exception";
+    EXPECT_NE(error.value_or("").find(path + " lässt sich nicht starten: "), std::string::npos)
+        << error.value_or("");
   }
 }
 

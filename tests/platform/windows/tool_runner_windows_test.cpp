@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -93,17 +94,12 @@ TEST(WindowsToolRunner, ProgramThatCannotBeStartedThrowsWithItsPath) {
   std::fclose(file);
   const std::string cases[] = {(dir.path() / "fehlt.exe").string(), not_a_program.string(),
                                (dir.path() / "Ordner mit Leerzeichen" / "bossac.exe").string()};
-  SystemToolRunner runner;
   for (const std::string& path : cases) {
     SCOPED_TRACE(path);
-    try {
-      runner.run(
-          {path, "-i"}, [](std::string_view) {}, kNoLimits);
-      ADD_FAILURE() << "no exception";
-    } catch (const std::runtime_error& error) {
-      EXPECT_TRUE(std::string(error.what()).starts_with(path + " lässt sich nicht starten: "))
-          << error.what();
-    }
+    const std::optional<std::string> error = fake_tool_script::start_error(path);
+    EXPECT_TRUE(error) << "no exception";
+    EXPECT_TRUE(error.value_or("").starts_with(path + " lässt sich nicht starten: "))
+        << error.value_or("");
   }
 }
 
