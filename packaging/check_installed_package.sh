@@ -13,26 +13,20 @@ if [[ ${#packages[@]} -ne 1 || ! -f ${packages[0]} ]]; then
   exit 1
 fi
 
-if [[ $(id -u) -eq 0 ]]; then
-  as_root=()
-elif command -v sudo >/dev/null; then
-  as_root=(sudo)
-else
-  echo "check_installed_package: need root or sudo for dpkg -i" >&2
-  exit 1
-fi
+source "$here/../scripts/as_root.sh"
+need_root check_installed_package "for dpkg -i"
 
 work=$(mktemp -d)
 status=$(dpkg-query -W -f='${Status}' zarnu-updater 2>/dev/null || true)
 cleanup() {
   if [[ "$status" != "install ok installed" ]]; then
-    "${as_root[@]}" dpkg --purge zarnu-updater >/dev/null || true
+    as_root dpkg --purge zarnu-updater >/dev/null || true
   fi
   rm -rf "$work"
 }
 trap cleanup EXIT
 
-"${as_root[@]}" dpkg -i "${packages[0]}"
+as_root dpkg -i "${packages[0]}"
 for file in /usr/bin/zarnu-updater /usr/lib/zarnu-updater/{1,2,3,4}.png \
   /usr/share/applications/zarnu-updater.desktop \
   /usr/share/icons/hicolor/128x128/apps/zarnu-updater.png \

@@ -26,13 +26,7 @@ mkdir -p "$prefix" "$downloads" "$src" "$stamps"
 exec 9>"$dir/.lock"
 flock 9
 
-as_root() {
-  if [[ $(id -u) -eq 0 ]]; then
-    "$@"
-  else
-    sudo "$@"
-  fi
-}
+source "$root/scripts/as_root.sh"
 
 # deb-src entries for the archives the machine already uses, in a file of our own.
 add_source_entries() {
