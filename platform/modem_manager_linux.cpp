@@ -1,9 +1,10 @@
+#include "platform/modem_manager_linux.hpp"
+
 #include <cstdint>
 #include <fstream>
 #include <string>
 #include <system_error>
 
-#include "platform/modem_manager_linux.hpp"
 #include "platform/system_platform.hpp"
 
 namespace fs = std::filesystem;
