@@ -8,11 +8,11 @@
 #include <tk.h>
 
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "support/tk_session.hpp"
+#include "tests/support/files.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "ui/png_header.hpp"
 
@@ -21,6 +21,7 @@ extern char** environ;
 namespace {
 
 namespace fs = std::filesystem;
+using test_support::read_file;
 
 void convert(std::vector<std::string> args) {
   args.insert(args.begin(), IMAGEMAGICK_CONVERT);
@@ -32,11 +33,6 @@ void convert(std::vector<std::string> args) {
   int status = 0;
   waitpid(pid, &status, 0);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << args.back();
-}
-
-std::string read_file(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
 }
 
 RgbaImage read_with_tk(tk::Interp& tk, const fs::path& file) {

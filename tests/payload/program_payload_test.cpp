@@ -10,6 +10,8 @@
 #include <string>
 
 #include "support/program_run.hpp"
+#include "tests/support/files.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace fs = std::filesystem;
 
@@ -17,10 +19,7 @@ namespace {
 
 const std::string kLines = "Firmware extrahiert: 170472 Bytes\nBossac extrahiert: 11804064 Bytes\n";
 
-std::string read_file(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+using test_support::read_file;
 
 ino_t inode_of(const fs::path& file) {
   struct stat info {};
@@ -30,19 +29,15 @@ ino_t inode_of(const fs::path& file) {
 class ProgramPayloads : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string name = (fs::temp_directory_path() / "program-payload-XXXXXX").string();
-    ASSERT_NE(mkdtemp(name.data()), nullptr);
-    dir = name;
-    tmpdir = dir / "tmp";
+    tmpdir = dir.path() / "tmp";
     fs::create_directory(tmpdir);
     // Its window is told by this name: the fixture's other tests may run beside it.
-    program = dir / ("updater-with-payloads-" + std::to_string(getpid()));
+    program = dir.path() / ("updater-with-payloads-" + std::to_string(getpid()));
     fs::copy_file(UPDATER_EXE, program);
     private_dir = tmpdir / ("zarnu-updater-" + std::to_string(geteuid()));
     firmware = private_dir / "firmware.bin";
     bossac = private_dir / "bossac.exe";
   }
-  void TearDown() override { fs::remove_all(dir); }
 
   test_support::ProgramRun start(bool with_display = true) {
     return test_support::run_until_window({program, tmpdir, with_display});
@@ -56,7 +51,8 @@ class ProgramPayloads : public ::testing::Test {
     EXPECT_EQ(fs::symlink_status(bossac).permissions(), fs::perms::owner_all);
   }
 
-  fs::path dir, tmpdir, program, private_dir, firmware, bossac;
+  const test_support::TempDir dir{"program-payload"};
+  fs::path tmpdir, program, private_dir, firmware, bossac;
 };
 
 TEST_F(ProgramPayloads, LaterStartsKeepTheFilesAndPrintTheSameLines) {

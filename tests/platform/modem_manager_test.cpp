@@ -1,6 +1,5 @@
 // The real ModemManager check against a process table and rules directories made for the test.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -8,6 +7,7 @@
 #include <vector>
 
 #include "platform/modem_manager_linux.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace {
 
@@ -15,13 +15,6 @@ namespace fs = std::filesystem;
 
 class ModemManagerCheckTest : public testing::Test {
  protected:
-  void SetUp() override {
-    std::string pattern = (fs::temp_directory_path() / "modem-manager-test-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    root_ = pattern;
-  }
-  void TearDown() override { fs::remove_all(root_); }
-
   void write(const fs::path& file, const std::string& text) {
     fs::create_directories(file.parent_path());
     std::ofstream(file) << text;
@@ -33,7 +26,8 @@ class ModemManagerCheckTest : public testing::Test {
     return LinuxModemManagerCheck(root_ / "proc", {root_ / "etc", root_ / "lib"});
   }
 
-  fs::path root_;
+  const test_support::TempDir temp_{"modem-manager-test"};
+  const fs::path& root_ = temp_.path();
 };
 
 TEST_F(ModemManagerCheckTest, FindsTheProcessByItsNameAmongTheNumberedEntries) {

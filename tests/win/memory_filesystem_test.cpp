@@ -4,43 +4,35 @@
 
 #include <gtest/gtest.h>
 #include <tcl.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
+
+#include "tests/support/files.hpp"
+#include "tests/support/temp_dir.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+using test_support::read_file;
 
 class MemoryFilesystemTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { Tcl_FindExecutable(nullptr); }
 
   void SetUp() override {
-    std::string pattern = (fs::path(::testing::TempDir()) / "memory-fs-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    mount_ = dir_ / "mount";
+    mount_ = dir_.path() / "mount";
     fs::create_directory(mount_);
     std::ofstream(mount_ / "on-disk.tcl") << "set x disk";
-    std::ofstream(dir_ / "beside.txt") << "beside";
+    std::ofstream(dir_.path() / "beside.txt") << "beside";
     interp_ = Tcl_CreateInterp();
     ASSERT_TRUE(mount_in_memory(interp_, mount_.string(), files_));
     Tcl_SetVar(interp_, "m", mount_.c_str(), TCL_GLOBAL_ONLY);
   }
 
-  void TearDown() override {
-    Tcl_DeleteInterp(interp_);
-    fs::remove_all(dir_);
-  }
+  void TearDown() override { Tcl_DeleteInterp(interp_); }
 
   // The script's result, or "error: " and the message.
   std::string eval(const char* script) {
@@ -57,7 +49,7 @@ class MemoryFilesystemTest : public ::testing::Test {
       {"top.tcl", "return top"},
       {"encoding/memory-cyrillic.enc", cyrillic_},
   };
-  fs::path dir_;
+  const test_support::TempDir dir_{"memory-fs"};
   fs::path mount_;
   Tcl_Interp* interp_ = nullptr;
 };

@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <sstream>
 #include <stdexcept>
@@ -20,25 +19,19 @@
 #include "platform/unique_handle.hpp"
 #include "platform/win32_text.hpp"
 #include "tests/platform/windows/start_program.hpp"
+#include "tests/support/files.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using test_support::read_file;
 using test_support::TempDir;
+using test_support::write_file;
 
 FileContent bytes(const std::string& text) {
   return [text](const std::function<void(std::string_view)>& sink) { sink(text); };
-}
-
-std::string read_file(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void write_file(const fs::path& path, const std::string& text) {
-  std::ofstream(path, std::ios::binary) << text;
 }
 
 std::size_t entries(const fs::path& dir) {
