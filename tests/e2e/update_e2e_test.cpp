@@ -14,6 +14,7 @@
 #include "payload/base64.hpp"
 #include "payload/payload_flash_files.hpp"
 #include "platform/temp_directory.hpp"
+#include "tests/e2e/demo_process.hpp"
 #include "tests/support/files.hpp"
 #include "tests/support/press_start.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -206,26 +207,11 @@ std::string scripted_tool(const std::filesystem::path& dir, const std::string& b
   return tool.string();
 }
 
-// Whether a process runs whose command line holds word.
-bool runs_with(const std::string& word) {
-  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
-    std::string cmdline;
-    try {
-      cmdline = read_file(entry.path() / "cmdline");
-    } catch (const std::exception&) {
-      continue;  // ended while it was looked at
-    }
-    std::replace(cmdline.begin(), cmdline.end(), '\0', ' ');
-    if (cmdline.find(word) != std::string::npos) return true;
-  }
-  return false;
-}
-
 // Whether the processes whose command line holds word are gone, allowing a killed one the moment
 // the system takes to end it.
 bool none_left_with(const std::string& word) {
-  for (int i = 0; i < 100 && runs_with(word); ++i) std::this_thread::sleep_for(20ms);
-  return !runs_with(word);
+  for (int i = 0; i < 100 && e2e::find_process_with(word); ++i) std::this_thread::sleep_for(20ms);
+  return !e2e::find_process_with(word);
 }
 
 TEST_F(UpdateEndToEnd, ForeignFilesInThePrivateDirectoryAreNeverFlashedNorRun) {
