@@ -3,7 +3,9 @@
 //
 // Through the program: a whole update in the real window; the flash phase is the run of the tool
 // after its "--help", with every output line going to the log and the bar. Straight: the same
-// argument vector, its output read from the pipe and dropped.
+// argument vector, its output read from the pipe and dropped. The whole update, from the press to
+// the success box, is set against what it cannot do without: the 5 s around the reset signal and
+// the straight run.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -21,7 +23,12 @@ using Clock = std::chrono::steady_clock;
 using Seconds = std::chrono::duration<double>;
 using test_support::WatchSimProcess;
 
-Seconds flash_through_program(std::vector<std::string>& argv_out) {
+struct ProgramRun {
+  Seconds flash;
+  Seconds press_to_success;
+};
+
+ProgramRun update_through_program(std::vector<std::string>& argv_out) {
   WatchSimProcess watch;
   tk::Interp& interp = test_support::tk_interp();
   test_support::clear_window(interp);
@@ -31,6 +38,11 @@ Seconds flash_through_program(std::vector<std::string>& argv_out) {
   KV510FlasherGUI app(interp, platform.platform(), dialogs);
   app.firmware_file = SAMPLE_FIRMWARE_BIN;
   app.bossac_path = BOSSAC_EXE;
+  Clock::time_point success_shown;
+  dialogs.on_show = [&](const test_support::RecordingDialogs::Box&) {
+    success_shown = Clock::now();
+  };
+  const auto pressed = Clock::now();
   test_support::press_start_and_wait(app, dialogs, std::chrono::minutes(2));
   const std::vector<RecordingToolRunner::Run> runs = platform.tool.runs();
   if (dialogs.shown.empty() || dialogs.shown.back().title != "Erfolg" || runs.size() != 2) {
@@ -38,7 +50,7 @@ Seconds flash_through_program(std::vector<std::string>& argv_out) {
     std::exit(1);
   }
   argv_out = runs.back().argv;
-  return runs.back().duration;
+  return {runs.back().duration, success_shown - pressed};
 }
 
 Seconds flash_straight(std::vector<std::string> argv) {
@@ -68,16 +80,24 @@ double median(std::vector<double> values) {
 
 int main(int argc, char** argv) {
   const int rounds = argc > 1 ? std::atoi(argv[1]) : 3;
-  std::vector<double> program, straight;
+  constexpr double kResetWaits = 5.0;
+  std::vector<double> program, straight, whole;
   for (int round = 0; round < rounds; ++round) {
     std::vector<std::string> flash_argv;
-    program.push_back(flash_through_program(flash_argv).count());
+    const ProgramRun run = update_through_program(flash_argv);
+    program.push_back(run.flash.count());
+    whole.push_back(run.press_to_success.count());
     straight.push_back(flash_straight(flash_argv).count());
-    std::printf("round %d: through the program %.3f s, straight %.3f s\n", round + 1,
-                program.back(), straight.back());
+    std::printf("round %d: through the program %.3f s, straight %.3f s, press to success %.3f s\n",
+                round + 1, program.back(), straight.back(), whole.back());
   }
   const double ratio = median(program) / median(straight);
   std::printf("flash phase, median of %d: program %.3f s, straight bossac %.3f s, ratio %.2f\n",
               rounds, median(program), median(straight), ratio);
+  std::printf(
+      "press to success, median of %d: %.3f s, against %.0f s of waits + straight bossac "
+      "%.3f s: ratio %.2f\n",
+      rounds, median(whole), kResetWaits, median(straight),
+      median(whole) / (kResetWaits + median(straight)));
   return 0;
 }
