@@ -42,9 +42,11 @@ FlashToolRun run_flash_tool(UpdateReporter& report, ToolRunner& tool,
   // a redraw per line would hold it back many times over.
   std::vector<LogLine> batch;
   bool no_device_found = false;
+  bool progress_reported = false;
   LineSplitter lines([&](std::string_view raw_line) {
     batch.push_back(tool_log_line(raw_line));
     no_device_found = no_device_found || says_no_device_found(raw_line);
+    progress_reported = progress_reported || batch.back().progress.has_value();
   });
   const auto show_batch = [&] {
     report.log_lines(batch);
@@ -59,5 +61,5 @@ FlashToolRun run_flash_tool(UpdateReporter& report, ToolRunner& tool,
       ToolLimits{silence_limit});
   lines.finish();
   show_batch();
-  return {status, no_device_found};
+  return {status, no_device_found, progress_reported};
 }

@@ -27,6 +27,8 @@ struct FlashToolRun {
   int status;
   // The tool said that no loader answered on the port.
   bool no_device_found;
+  // A line of the tool carried a percentage: it had begun to change the flash.
+  bool progress_reported = false;
 };
 
 // Runs the tool with argv and returns how it ended; ToolSilentError when it falls silent for

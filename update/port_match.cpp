@@ -18,6 +18,9 @@ bool port_matches(const PortInfo& port, const std::vector<std::string_view>& wor
          description_matches(port.bus_description, words);
 }
 
+const std::vector<std::string_view> kWatchWords = {"arduino", "zero"};
+const std::vector<std::string_view> kLoaderWords = {"arduino", "bossa"};
+
 }  // namespace
 
 bool description_matches(std::string_view description, const std::vector<std::string_view>& words) {
@@ -28,21 +31,33 @@ bool description_matches(std::string_view description, const std::vector<std::st
 
 std::optional<std::string> find_watch_port(const std::vector<PortInfo>& ports) {
   for (const PortInfo& port : ports) {
-    if (port_matches(port, {"arduino", "zero"})) return port.device;
+    if (port_matches(port, kWatchWords)) return port.device;
   }
   return std::nullopt;
 }
 
-std::optional<std::string> find_loader_port(const std::vector<PortInfo>& ports,
-                                            const std::vector<PortInfo>& present_before) {
+std::vector<std::string> find_loader_ports(const std::vector<PortInfo>& ports,
+                                           const std::vector<PortInfo>& present_before) {
   const auto was_present = [&](const PortInfo& port) {
     return std::any_of(present_before.begin(), present_before.end(),
                        [&](const PortInfo& before) { return before.device == port.device; });
   };
+  std::vector<std::string> loaders;
   for (const PortInfo& port : ports) {
-    if (!was_present(port) && port_matches(port, {"arduino", "bossa"})) {
-      return port.device;
-    }
+    if (!was_present(port) && port_matches(port, kLoaderWords)) loaders.push_back(port.device);
   }
-  return std::nullopt;
+  return loaders;
+}
+
+std::optional<std::string> find_loader_port(const std::vector<PortInfo>& ports,
+                                            const std::vector<PortInfo>& present_before) {
+  const std::vector<std::string> loaders = find_loader_ports(ports, present_before);
+  if (loaders.empty()) return std::nullopt;
+  return loaders.front();
+}
+
+bool lists_watch_at(const std::vector<PortInfo>& ports, const std::string& device) {
+  return std::any_of(ports.begin(), ports.end(), [&](const PortInfo& port) {
+    return port.device == device && port_matches(port, kWatchWords);
+  });
 }

@@ -2,8 +2,10 @@
 
 #include <string>
 
+#include "update/flash_attempts.hpp"
 #include "update/flash_tool.hpp"
 #include "update/loader_hint.hpp"
+#include "update/loader_search.hpp"
 #include "update/messages.hpp"
 #include "update/port_match.hpp"
 
@@ -13,8 +15,6 @@ using std::chrono::milliseconds;
 
 constexpr milliseconds kWaitBeforeReset{3000};
 constexpr milliseconds kWaitAfterReset{2000};
-constexpr milliseconds kLoaderSearchTime{8000};
-constexpr milliseconds kLoaderSearchPause{500};
 constexpr int kResetBaud = 1200;
 constexpr milliseconds kResetReadTimeout{1000};
 
@@ -51,8 +51,9 @@ BossacConvention check_before_touching(const Update& update, const std::string& 
   return probe_flash_tool(update.platform.tool, update.files.bossac, update.inputs.silence_limit);
 }
 
-// Steps 3 s before and 2 s after the 1200-baud touch give the watch time to restart.
-void restart_into_loader(const Update& update, const std::string& arduino_port) {
+// Steps 3 s before and 2 s after the 1200-baud touch give the watch time to restart. Returns when
+// the signal was sent.
+Clock::time_point restart_into_loader(const Update& update, const std::string& arduino_port) {
   update.report.log("\n⚠️  WICHTIG: Lassen Sie die Uhr am Kabel!");
   update.report.log("Starte in 3 Sekunden...");
   update.platform.clock.sleep(kWaitBeforeReset);
@@ -64,24 +65,9 @@ void restart_into_loader(const Update& update, const std::string& arduino_port) 
   } catch (const std::exception& e) {
     update.report.log(std::string("⚠️  Reset-Fehler: ") + e.what());
   }
+  const Clock::time_point reset_time = update.platform.clock.now();
   update.platform.clock.sleep(kWaitAfterReset);
-}
-
-// The loader's port, or the watch's own port when none shows up in time.
-std::string search_loader_port(const Update& update, const std::string& arduino_port,
-                               const std::vector<PortInfo>& present_before) {
-  update.report.set_status("Suche Update-Port...", 60);
-  update.report.log("Suche Update-Port...");
-  Clock& clock = update.platform.clock;
-  const Clock::time_point start_time = clock.now();
-  while (clock.now() - start_time < kLoaderSearchTime) {
-    if (auto loader_port = find_loader_port(update.platform.ports.list_ports(), present_before)) {
-      update.report.log("✅ Update-Port: " + *loader_port);
-      return *loader_port;
-    }
-    clock.sleep(kLoaderSearchPause);
-  }
-  return arduino_port;
+  return reset_time;
 }
 
 FlashToolRun flash(const Update& update, BossacConvention convention,
@@ -91,12 +77,10 @@ FlashToolRun flash(const Update& update, BossacConvention convention,
   report.log("\n⚡ Starte Flashing auf " + bootloader_port + "...");
   report.log("Dies kann 1-2 Minuten dauern...");
   report.log("");
-  report.log("Befehl: bossac --port=" + bootloader_port + " ...");
-  check_port_access(update.platform.access, bootloader_port);
-  return run_flash_tool(
-      report, update.platform.tool,
+  return run_flash_attempts(
+      report, update.platform,
       flash_arguments(convention, update.files.bossac, update.files.firmware, bootloader_port),
-      update.inputs.silence_limit);
+      bootloader_port, update.inputs.silence_limit);
 }
 
 void report_flash_failure(const Update& update, const FlashToolRun& run) {
@@ -132,9 +116,15 @@ void update_watch(const Update& update, const std::string& arduino_port,
   update.report.log("✅ Gefunden: " + arduino_port);
   update.report.set_status("Gefunden: " + arduino_port, 40);
   const BossacConvention convention = check_before_touching(update, arduino_port);
-  restart_into_loader(update, arduino_port);
-  report_flash_result(
-      update, flash(update, convention, search_loader_port(update, arduino_port, present_before)));
+  const Clock::time_point reset_time = restart_into_loader(update, arduino_port);
+  const std::optional<std::string> bootloader_port =
+      search_loader_port(update.report, update.platform.ports, update.platform.clock, arduino_port,
+                         present_before, reset_time);
+  if (!bootloader_port) {
+    update.report.show_error(kUpdatePortNotFound);
+    return;
+  }
+  report_flash_result(update, flash(update, convention, *bootloader_port));
 }
 
 // A watch whose last flash failed stays in its loader: it is flashed there at once.
@@ -143,6 +133,15 @@ void update_watch_in_loader(const Update& update, const std::string& loader_port
   update.report.set_status("Gefunden: " + loader_port, 40);
   const BossacConvention convention = check_before_touching(update, loader_port);
   report_flash_result(update, flash(update, convention, loader_port));
+}
+
+// Another board in its loader looks just like the watch in its own: none of them is flashed.
+std::string several_loaders_text(const std::vector<std::string>& loader_ports) {
+  std::string text = "Mehrere Geräte im Update-Modus gefunden:\n";
+  for (const std::string& port : loader_ports) text += "\n" + port;
+  return text +
+         "\n\nBitte trennen Sie alle anderen Boards vom Computer, sodass nur die Uhr "
+         "angeschlossen ist, und starten Sie das Update erneut.";
 }
 
 void run_update(UpdateReporter& report, const Platform& platform, const UpdateInputs& inputs) {
@@ -160,10 +159,15 @@ void run_update(UpdateReporter& report, const Platform& platform, const UpdateIn
   const std::vector<PortInfo> present_before = platform.ports.list_ports();
   if (const std::optional<std::string> arduino_port = find_watch_port(present_before)) {
     update_watch(update, *arduino_port, present_before);
-  } else if (const std::optional<std::string> loader_port = find_loader_port(present_before, {})) {
-    update_watch_in_loader(update, *loader_port);
-  } else {
+    return;
+  }
+  const std::vector<std::string> loader_ports = find_loader_ports(present_before, {});
+  if (loader_ports.size() == 1) {
+    update_watch_in_loader(update, loader_ports.front());
+  } else if (loader_ports.empty()) {
     report.show_error(kWatchNotFound);
+  } else {
+    report.show_error(several_loaders_text(loader_ports));
   }
 }
 

@@ -84,10 +84,16 @@ class FakePortAccess : public PortAccess {
   std::vector<std::string> checked;
 };
 
-// Answers "--help" with help_text, and every other run with the scripted chunks and status;
-// after_chunk runs once each chunk has been handed on.
+// Answers "--help" with help_text, and every other run with the scripted chunks and status, or,
+// for the first flash runs, with their own outcomes; after_chunk runs once each chunk has been
+// handed on.
 class FakeToolRunner : public ToolRunner {
  public:
+  struct Outcome {
+    std::vector<std::string> chunks;
+    int status;
+  };
+
   explicit FakeToolRunner(FakeClock& clock) : clock_(clock) {}
 
   int run(const std::vector<std::string>& argv,
@@ -102,17 +108,22 @@ class FakeToolRunner : public ToolRunner {
       on_output(help_text);
       return 1;
     }
-    for (const std::string& chunk : chunks) {
+    const std::size_t flash_run = flash_runs_++;
+    const Outcome outcome =
+        flash_run < outcomes.size() ? outcomes[flash_run] : Outcome{chunks, status};
+    for (const std::string& chunk : outcome.chunks) {
       on_output(chunk);
       if (after_chunk) after_chunk();
     }
-    return status;
+    return outcome.status;
   }
 
   std::string help_text =
       "  -U, --usb-port[=BOOL] force serial port detection to USB if BOOL is 1 [default]\n";
   std::vector<std::string> chunks;
   int status = 0;
+  // How the first flash runs end, in order; the later ones print chunks and end with status.
+  std::vector<Outcome> outcomes;
   std::optional<std::string> failure;
   // The run (0: the "--help", 1: the flash) that falls silent past its limit.
   std::optional<std::size_t> silent_at_run;
@@ -123,6 +134,7 @@ class FakeToolRunner : public ToolRunner {
 
  private:
   FakeClock& clock_;
+  std::size_t flash_runs_ = 0;
 };
 
 class FakeModemManagerCheck : public ModemManagerCheck {

@@ -70,4 +70,35 @@ TEST(PortMatch, FindsTheLoaderOnlyAmongNewPorts) {
   }
 }
 
+TEST(PortMatch, ListsEveryLoaderLikePortInOrder) {
+  const std::vector<PortInfo> ports = {{"/dev/ttyS0", "ttyS0"},
+                                       {"/dev/ttyACM2", "BOSSA"},
+                                       {"/dev/ttyACM0", "Arduino Zero"},
+                                       {"/dev/ttyACM1", "bossa program port"}};
+  EXPECT_EQ(find_loader_ports(ports, {}),
+            (std::vector<std::string>{"/dev/ttyACM2", "/dev/ttyACM0", "/dev/ttyACM1"}));
+  EXPECT_EQ(find_loader_ports(ports, {{"/dev/ttyACM0", "Arduino Zero"}}),
+            (std::vector<std::string>{"/dev/ttyACM2", "/dev/ttyACM1"}));
+}
+
+struct WatchStillCase {
+  const char* name;
+  std::vector<PortInfo> ports;
+  bool still_the_watch;
+};
+
+TEST(PortMatch, TellsWhetherTheWatchsPortStillNamesTheWatch) {
+  const std::vector<WatchStillCase> cases = {
+      {"back under its name", {{"/dev/ttyS0", "ttyS0"}, {"/dev/ttyACM0", "Arduino Zero"}}, true},
+      {"named by its bus", {{"/dev/ttyACM0", "USB Serial Device", "QV7 Zero"}}, true},
+      {"gone", {{"/dev/ttyS0", "ttyS0"}}, false},
+      {"gone, the words on another port", {{"/dev/ttyACM1", "Arduino Zero"}}, false},
+      {"taken by another device", {{"/dev/ttyACM0", "Feather M0 (UF2)"}}, false},
+      {"taken by a loader", {{"/dev/ttyACM0", "BOSSA"}}, false},
+  };
+  for (const WatchStillCase& c : cases) {
+    EXPECT_EQ(lists_watch_at(c.ports, "/dev/ttyACM0"), c.still_the_watch) << c.name;
+  }
+}
+
 }  // namespace

@@ -155,7 +155,8 @@ TEST_F(UpdateSequence, KeepsTheWatchPortWhenOnlyItComesBack) {
   fakes.ports.script = {{{"/dev/ttyACM0", "Arduino Zero"}}};
   run_update();
 
-  EXPECT_EQ(fakes.ports.calls, 17u);
+  // At the start and every 0.5 s until the 8 s are over, that moment included.
+  EXPECT_EQ(fakes.ports.calls, 18u);
   std::vector<std::chrono::milliseconds> sleeps{3000ms, 2000ms};
   sleeps.insert(sleeps.end(), 16, 500ms);
   EXPECT_EQ(fakes.clock.sleeps, sleeps);
@@ -179,6 +180,174 @@ TEST_F(UpdateSequence, LeavesASecondBoardOfTheKindAlone) {
   EXPECT_TRUE(holds(report.logged, "✅ Update-Port: /dev/ttyACM1"));
   ASSERT_EQ(fakes.tool.runs.size(), 2u);
   EXPECT_EQ(fakes.tool.runs[1].at(3), "--port=/dev/ttyACM1");
+}
+
+const std::string kWaitingLine = "Warte auf den Update-Port (bis zu 30 Sekunden nach dem Reset)...";
+
+std::size_t count_of(const Lines& lines, const std::string& line) {
+  return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), line));
+}
+
+struct LeftPortCase {
+  const char* name;
+  // What the watch's name lists from the first search on.
+  std::vector<PortInfo> after_reset;
+};
+
+TEST(UpdateWithoutLoader, NeverFlashesThePortTheWatchLeftAndSaysTheUpdatePortWasNotFound) {
+  const std::vector<LeftPortCase> cases = {
+      {"the port has gone", {{"/dev/ttyS0", "ttyS0"}}},
+      {"another device took its name", {{"/dev/ttyACM0", "Feather M0 (UF2)"}}},
+  };
+  for (const LeftPortCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakePlatform fakes;
+    RecordingReporter report;
+    fakes.ports.script = {{{"/dev/ttyACM0", "Arduino Zero"}}, c.after_reset};
+    run_update(fakes, report);
+
+    ASSERT_EQ(fakes.tool.runs.size(), 1u) << "the tool ran on " << fakes.tool.runs.back().at(3);
+    EXPECT_EQ(report.boxes, Lines{"error/" + std::string(kUpdatePortNotFound)});
+    EXPECT_EQ(count_of(report.logged, kWaitingLine), 1u);
+    // Looked every 0.5 s until 30 s after the reset, which came 3 s after the press.
+    EXPECT_EQ(fakes.clock.elapsed(), 33000ms);
+    EXPECT_EQ(fakes.ports.calls, 1u + 57u);
+    EXPECT_EQ(report.statuses.back(), "Suche Update-Port...");
+    EXPECT_EQ(report.boxes_at_button_back, std::vector<std::size_t>{1});
+  }
+}
+
+struct LateLoaderCase {
+  const char* name;
+  // The search's enumeration (0 at its start, 2 s after the reset; then every 0.5 s) at which
+  // the loader is listed first.
+  std::size_t shows_at;
+  bool flashed;
+  bool told_waiting;
+};
+
+TEST(UpdateWithLateLoader, TakesALoaderUpTo30SecondsAfterTheResetOnceTheWatchHasGone) {
+  const PortInfo watch{"/dev/ttyACM0", "Arduino Zero"};
+  const PortInfo loader{"/dev/ttyACM1", "Bossa Program Port"};
+  const std::vector<LateLoaderCase> cases = {
+      {"within the 8 s", 15, true, false},
+      {"at the end of the 8 s", 16, true, false},
+      {"12 s late, as a driver installation makes it", 21, true, true},
+      {"30 s after the reset", 56, true, true},
+      {"later", 57, false, true},
+  };
+  for (const LateLoaderCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakePlatform fakes;
+    RecordingReporter report;
+    fakes.ports.script = {{watch}};
+    fakes.ports.script.insert(fakes.ports.script.end(), c.shows_at, {});
+    fakes.ports.script.push_back({loader});
+    run_update(fakes, report);
+
+    EXPECT_EQ(count_of(report.logged, kWaitingLine), c.told_waiting ? 1u : 0u);
+    if (!c.flashed) {
+      EXPECT_EQ(fakes.tool.runs.size(), 1u);
+      EXPECT_EQ(report.boxes, Lines{"error/" + std::string(kUpdatePortNotFound)});
+      continue;
+    }
+    EXPECT_TRUE(holds(report.logged, "✅ Update-Port: /dev/ttyACM1"));
+    ASSERT_EQ(fakes.tool.runs.size(), 2u);
+    EXPECT_EQ(fakes.tool.runs[1].at(3), "--port=/dev/ttyACM1");
+    EXPECT_EQ(fakes.tool.started_at[1], 5000ms + 500ms * static_cast<int>(c.shows_at));
+    EXPECT_EQ(report.statuses.back(), "✅ Update erfolgreich!");
+  }
+}
+
+const std::string kNoDevice = "No device found on /dev/ttyACM1\n";
+
+struct AttemptCase {
+  const char* name;
+  std::vector<FakeToolRunner::Outcome> outcomes;
+  // Runs of the flash, and whether the last one succeeded.
+  std::size_t flash_runs;
+  bool success;
+};
+
+TEST(UpdateFlashAttempts, RunTheToolAgainOnlyWhileNoLoaderAnsweredBeforeAnyProgress) {
+  const FakeToolRunner::Outcome not_ready{{"\n", kNoDevice}, 1};
+  const std::vector<AttemptCase> cases = {
+      {"the loader answers at the second attempt", {not_ready}, 2, true},
+      {"the loader answers at the third attempt", {not_ready, not_ready}, 3, true},
+      {"the loader never answers", {not_ready, not_ready, not_ready}, 3, false},
+      {"no loader after progress",
+       {{{"\r[=  ] 3% (1/30 pages)\r", "\n" + kNoDevice}, 1}},
+       1,
+       false},
+      {"another failure", {{{"\nSAM-BA operation failed\n"}, 1}}, 1, false},
+      {"verify failed", {{{"\nVerify failed\nPage errors: 3\n"}, 2}}, 1, false},
+      {"success that mentions no device", {{{kNoDevice}, 0}}, 1, true},
+  };
+  for (const AttemptCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakePlatform fakes;
+    RecordingReporter report;
+    script_watch_and_loader(fakes.ports);
+    fakes.tool.outcomes = c.outcomes;
+    fakes.tool.chunks = {"Done in 0.1 seconds\n"};
+    fakes.tool.status = 0;
+    fakes.modem_manager.running = true;
+    run_update(fakes, report);
+
+    ASSERT_EQ(fakes.tool.runs.size(), 1 + c.flash_runs);
+    for (std::size_t run = 2; run < fakes.tool.runs.size(); ++run) {
+      EXPECT_EQ(fakes.tool.runs[run], fakes.tool.runs[1]);
+      EXPECT_EQ(fakes.tool.started_at[run] - fakes.tool.started_at[run - 1], 1000ms);
+    }
+    EXPECT_EQ(count_of(report.logged, "Befehl: bossac --port=/dev/ttyACM1 ..."), c.flash_runs);
+    for (std::size_t attempt = 2; attempt <= 3; ++attempt) {
+      const std::string line = "\nDer Update-Port antwortet noch nicht: Versuch " +
+                               std::to_string(attempt) + " von 3 in 1 Sekunde...";
+      EXPECT_EQ(count_of(report.logged, line), attempt <= c.flash_runs ? 1u : 0u) << line;
+    }
+    const auto hints = std::count_if(
+        report.logged.begin(), report.logged.end(),
+        [](const std::string& line) { return line.find("ModemManager") != std::string::npos; });
+    const bool no_device_at_last =
+        !c.success && c.outcomes.back().chunks.back().ends_with(kNoDevice);
+    EXPECT_EQ(hints, no_device_at_last ? 1 : 0);
+    ASSERT_EQ(report.boxes.size(), 1u);
+    EXPECT_TRUE(
+        report.boxes[0].starts_with(c.success ? "info/Erfolg/" : "error/Flashing fehlgeschlagen!"))
+        << report.boxes[0];
+  }
+}
+
+TEST_F(UpdateSequence, LogsEachAttemptsOutputBeforeTheNext) {
+  script_watch_and_loader(fakes.ports);
+  fakes.tool.outcomes = {{{"Erst", "e\n", kNoDevice}, 1}};
+  fakes.tool.chunks = {"Zweite\n"};
+  run_update();
+
+  const auto first = std::find(report.logged.begin(), report.logged.end(),
+                               "Befehl: bossac --port=/dev/ttyACM1 ...");
+  ASSERT_NE(first, report.logged.end());
+  EXPECT_EQ(
+      Lines(first, first + 6),
+      (Lines{"Befehl: bossac --port=/dev/ttyACM1 ...", "Erste", "No device found on /dev/ttyACM1",
+             "\nDer Update-Port antwortet noch nicht: Versuch 2 von 3 in 1 Sekunde...",
+             "Befehl: bossac --port=/dev/ttyACM1 ...", "Zweite"}));
+  EXPECT_EQ(fakes.access.checked, (Lines{"/dev/ttyACM0", "/dev/ttyACM1", "/dev/ttyACM1"}));
+}
+
+TEST_F(UpdateSequence, FlashesNoneOfSeveralBoardsInTheirLoaders) {
+  fakes.ports.script = {{{"/dev/ttyACM2", "BOSSA Program Port"},
+                         {"/dev/ttyS0", "ttyS0"},
+                         {"/dev/ttyACM1", "Bossa Program Port"}}};
+  run_update();
+
+  EXPECT_TRUE(fakes.tool.runs.empty());
+  EXPECT_TRUE(fakes.reset.touches.empty());
+  EXPECT_EQ(report.boxes,
+            Lines{"error/Mehrere Geräte im Update-Modus gefunden:\n\n/dev/ttyACM2\n/dev/ttyACM1"
+                  "\n\nBitte trennen Sie alle anderen Boards vom Computer, sodass nur die Uhr "
+                  "angeschlossen ist, und starten Sie das Update erneut."});
+  EXPECT_EQ(report.boxes_at_button_back, std::vector<std::size_t>{1});
 }
 
 TEST_F(UpdateSequence, GoesOnWhenTheResetSignalFails) {

@@ -1,0 +1,26 @@
+#include "update/flash_attempts.hpp"
+
+namespace {
+
+// bossac gives up on a silent loader within a second; the loader gets as long again.
+constexpr std::chrono::milliseconds kPauseBeforeAttempt{1000};
+
+}  // namespace
+
+bool loader_not_ready(const FlashToolRun& run) {
+  return run.status != 0 && run.no_device_found && !run.progress_reported;
+}
+
+FlashToolRun run_flash_attempts(UpdateReporter& report, const Platform& platform,
+                                const std::vector<std::string>& argv, const std::string& port,
+                                std::chrono::milliseconds silence_limit) {
+  for (int attempt = 1;; ++attempt) {
+    report.log("Befehl: bossac --port=" + port + " ...");
+    check_port_access(platform.access, port);
+    const FlashToolRun run = run_flash_tool(report, platform.tool, argv, silence_limit);
+    if (attempt == kFlashAttempts || !loader_not_ready(run)) return run;
+    report.log("\nDer Update-Port antwortet noch nicht: Versuch " + std::to_string(attempt + 1) +
+               " von " + std::to_string(kFlashAttempts) + " in 1 Sekunde...");
+    platform.clock.sleep(kPauseBeforeAttempt);
+  }
+}
