@@ -9,7 +9,9 @@ const char kUsage[] =
     "usage: watch-sim --ports-file FILE [--link-dir DIR] [--dump FLASH] [--start-in-loader]\n"
     "                 [--bootprot KB] [--exit-with-parent]\n"
     "                 [--corrupt-write] [--silent-after N] [--no-extensions]\n"
-    "                 [--reply-delay-ms N]\n"
+    "                 [--reply-delay-ms N] [--loader-delay-ms N] [--deaf-ms N]\n"
+    "                 [--other-device-after-ms N] [--other-device-name NAME]\n"
+    "                 [--other-device-description TEXT] [--other-device-dump FILE]\n"
     "                 [--app-name NAME] [--app-description TEXT]\n"
     "                 [--loader-name NAME] [--loader-description TEXT]\n"
     "  --ports-file FILE   keep FILE listing the present ports: DEVICE<TAB>DESCRIPTION\n"
@@ -22,12 +24,21 @@ const char kUsage[] =
     "  --silent-after N    the loader hangs after N commands\n"
     "  --no-extensions     the loader does not offer the X, Y and Z commands\n"
     "  --reply-delay-ms N  hold every reply back N ms\n"
+    "  --loader-delay-ms N the loader's port appears N ms after the watch's port vanished\n"
+    "                      (default: 300, as a host enumerates it; a new driver takes 10-30 s)\n"
+    "  --deaf-ms N         the loader ignores what it receives for N ms from its first byte on\n"
+    "  --other-device-after-ms N\n"
+    "                      N ms after the watch's port vanished, another device that answers\n"
+    "                      nothing takes its name (or --other-device-name) and is listed with\n"
+    "                      --other-device-description (default: Feather M0 (UF2))\n"
+    "  --other-device-dump FILE\n"
+    "                      keep every byte the other device receives in FILE\n"
     "  --app-name NAME, --loader-name NAME\n"
     "                      file name of the port's link (default: ttyACM-app, ttyACM-loader)\n"
     "  --app-description TEXT, --loader-description TEXT\n"
     "                      the port's description in the ports file\n"
-    "Events, one line each on stdout: READY, APP PATH, LOADER PATH, GONE PATH, TOUCH, RESET,\n"
-    "NO-HANGUP (closed at 1200 baud without HUPCL: DTR stayed up, no reset).\n";
+    "Events, one line each on stdout: READY, APP PATH, LOADER PATH, GONE PATH, OTHER PATH,\n"
+    "TOUCH, RESET, NO-HANGUP (closed at 1200 baud without HUPCL: DTR stayed up, no reset).\n";
 
 namespace {
 
@@ -102,6 +113,18 @@ Options parse_options(std::span<const std::string_view> arguments) {
       flag(options.no_extensions);
     } else if (name == "reply-delay-ms") {
       options.reply_delay_ms = parse_number<std::uint32_t>(name, value());
+    } else if (name == "loader-delay-ms") {
+      options.loader_delay_ms = parse_number<std::uint32_t>(name, value());
+    } else if (name == "deaf-ms") {
+      options.deaf_ms = parse_number<std::uint32_t>(name, value());
+    } else if (name == "other-device-after-ms") {
+      options.other_device_after_ms = parse_number<std::uint32_t>(name, value());
+    } else if (name == "other-device-name") {
+      options.other_device_name = parse_link_name(name, value());
+    } else if (name == "other-device-description") {
+      options.other_device_description = value();
+    } else if (name == "other-device-dump") {
+      options.other_device_dump = value();
     } else if (name == "app-name") {
       options.app_name = parse_link_name(name, value());
     } else if (name == "loader-name") {

@@ -24,6 +24,16 @@ struct Options {
   std::optional<std::uint64_t> silent_after;
   bool no_extensions = false;
   std::uint32_t reply_delay_ms = 0;
+  // Timing of a real host and loader: the loader's port comes this long after the touch
+  // (none: at once, as the host enumerates it), and its loader ignores what it receives for this
+  // long from the first byte on.
+  std::optional<std::uint32_t> loader_delay_ms;
+  std::uint32_t deaf_ms = 0;
+  // Another device that takes a port name this long after the touch.
+  std::optional<std::uint32_t> other_device_after_ms;
+  std::optional<std::string> other_device_name;  // none: the watch's own port's
+  std::string other_device_description = "Feather M0 (UF2)";
+  std::optional<std::filesystem::path> other_device_dump;
   bool help = false;
 };
 

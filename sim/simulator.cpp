@@ -79,6 +79,7 @@ void Simulator::run() {
   announce("READY");
   for (;;) {
     std::vector<pollfd> fds{{signals_.get(), POLLIN, 0}};
+    if (other_device_) other_device_->add_poll_fds(fds);
     if (port_) fds.push_back({port_->notify_fd(), POLLIN, 0});
     // Without a client the master reports a hangup all the time; an open notice wakes us.
     if (port_ && port_->has_client()) {
@@ -90,6 +91,7 @@ void Simulator::run() {
     if (ready < 0 && errno != EINTR)
       throw std::system_error(errno, std::generic_category(), "poll");
     if (fds[0].revents & POLLIN) break;
+    if (other_device_) other_device_->serve();
     if (port_) read_port();
     if (port_) look_for_client();
     if (port_) send_replies();
@@ -103,6 +105,7 @@ int Simulator::poll_timeout_ms(Clock::time_point now) const {
   std::optional<Clock::time_point> next = unplug_due_;
   const auto consider = [&](Clock::time_point due) { next = next ? std::min(*next, due) : due; };
   if (plug_due_) consider(plug_due_->due);
+  if (other_device_due_) consider(*other_device_due_);
   if (!replies_.empty()) consider(replies_.front().due);
   if (!next) return -1;
   const auto wait = std::chrono::ceil<std::chrono::milliseconds>(*next - now).count();
@@ -119,8 +122,25 @@ void Simulator::plug(PortKind kind) {
   port_ = std::make_unique<PtyPort>(link_dir_ / name,
                                     loader ? kLoaderIdleSpeed : kApplicationIdleSpeed);
   port_kind_ = kind;
-  publish_ports(options_.ports_file, {{port_->link(), description}});
+  port_description_ = description;
+  deaf_until_.reset();
+  publish();
   announce((loader ? "LOADER " : "APP ") + port_->link().string());
+}
+
+void Simulator::plug_other_device() {
+  const std::string name =
+      options_.other_device_name.value_or(options_.app_name.value_or(kApplicationLinkName));
+  other_device_ = std::make_unique<SilentDevice>(link_dir_ / name, options_.other_device_dump);
+  publish();
+  announce("OTHER " + other_device_->link().string());
+}
+
+void Simulator::publish() const {
+  std::vector<PortEntry> ports;
+  if (port_) ports.push_back({port_->link(), port_description_});
+  if (other_device_) ports.push_back({other_device_->link(), options_.other_device_description});
+  publish_ports(options_.ports_file, ports);
 }
 
 void Simulator::unplug() {
@@ -129,7 +149,7 @@ void Simulator::unplug() {
   replies_.clear();
   output_.clear();
   monitor_.disconnect();
-  publish_ports(options_.ports_file, {});
+  publish();
   announce("GONE " + link);
 }
 
@@ -154,10 +174,15 @@ void Simulator::read_port() {
     const std::size_t length = port_->read_some(buffer);
     if (length == 0) break;
     // The application's own protocol is not simulated; its input is dropped.
-    if (port_kind_ != PortKind::kLoader) continue;
+    if (port_kind_ != PortKind::kLoader || deaf(Clock::now())) continue;
     queue_reply(monitor_.feed(std::span(buffer.data(), length)));
     if (chip_.reset_requested()) on_software_reset();
   }
+}
+
+bool Simulator::deaf(Clock::time_point now) {
+  if (!deaf_until_) deaf_until_ = now + std::chrono::milliseconds(options_.deaf_ms);
+  return now < *deaf_until_;
 }
 
 void Simulator::look_for_client() {
@@ -197,7 +222,14 @@ void Simulator::on_software_reset() {
 void Simulator::on_touch_reset() {
   reset_chip();
   unplug();
-  plug_due_ = PendingPlug{Clock::now() + kEnumerationDelay, PortKind::kLoader};
+  const auto now = Clock::now();
+  const auto loader_delay = options_.loader_delay_ms
+                                ? std::chrono::milliseconds(*options_.loader_delay_ms)
+                                : kEnumerationDelay;
+  plug_due_ = PendingPlug{now + loader_delay, PortKind::kLoader};
+  if (options_.other_device_after_ms && !other_device_) {
+    other_device_due_ = now + std::chrono::milliseconds(*options_.other_device_after_ms);
+  }
 }
 
 void Simulator::queue_reply(std::string reply) {
@@ -237,6 +269,10 @@ void Simulator::run_due_timers() {
     const PortKind kind = plug_due_->kind;
     plug_due_.reset();
     plug(kind);
+  }
+  if (other_device_due_ && *other_device_due_ <= now) {
+    other_device_due_.reset();
+    plug_other_device();
   }
 }
 

@@ -14,6 +14,7 @@
 #include "sim/options.hpp"
 #include "sim/pty_port.hpp"
 #include "sim/samba_monitor.hpp"
+#include "sim/silent_device.hpp"
 
 namespace sim {
 
@@ -53,11 +54,14 @@ class Simulator {
   int poll_timeout_ms(Clock::time_point now) const;
   void plug(PortKind kind);
   void unplug();
+  void publish() const;
+  void plug_other_device();
   void reset_chip();
   void dump_flash() const;
   void announce(std::string_view line) const;
 
   void read_port();
+  bool deaf(Clock::time_point now);
   void look_for_client();
   void on_client_left();
   void on_touch();
@@ -75,8 +79,13 @@ class Simulator {
   bool owns_link_dir_ = false;
   std::unique_ptr<PtyPort> port_;
   PortKind port_kind_ = PortKind::kApplication;
+  std::string port_description_;
   std::optional<Clock::time_point> unplug_due_;
   std::optional<PendingPlug> plug_due_;
+  // Set by the loader's first byte: until then and while it lasts, the loader hears nothing.
+  std::optional<Clock::time_point> deaf_until_;
+  std::optional<Clock::time_point> other_device_due_;
+  std::unique_ptr<SilentDevice> other_device_;
   std::deque<PendingReply> replies_;
   std::string output_;
 };

@@ -1,5 +1,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include "platform/system_platform.hpp"
 #include "platform/unique_fd.hpp"
 #include "sim/simulator.hpp"
+#include "tests/support/temp_dir.hpp"
 #include "tests/support/watch_sim_process.hpp"
 
 namespace {
@@ -58,6 +60,29 @@ TEST(WatchSimLifeCycle, OnlyATouchThatDropsDtrBringsUpTheLoaderInPlaceOfTheAppli
   EXPECT_TRUE(loader.find("ttyACM") != std::string::npos) << loader;
   EXPECT_EQ(watch.ports(), port_line(loader, sim::kLoaderDescription));
   EXPECT_TRUE(fs::read_symlink(loader).string().starts_with("/dev/pts/"));
+}
+
+TEST(WatchSimLifeCycle, AnotherDeviceTakesTheWatchsNameAndAnswersNothing) {
+  const test_support::TempDir dir("other-device");
+  const fs::path dump = dir.path() / "other.bin";
+  WatchSimProcess watch({"--other-device-after-ms", "0", "--other-device-dump", dump.string(),
+                         "--loader-delay-ms", "60000"});
+  const std::string app = watch.wait_for("APP");
+  SystemResetSignal().touch(app, 1200, std::chrono::seconds(1));
+  EXPECT_EQ(watch.wait_for("GONE"), app);
+  ASSERT_EQ(watch.wait_for("OTHER"), app);
+  EXPECT_EQ(watch.ports(), port_line(app, "Feather M0 (UF2)"));
+  EXPECT_EQ(test_support::read_file(dump), "");
+
+  const UniqueFd fd(::open(app.c_str(), O_RDWR | O_NOCTTY));
+  ASSERT_TRUE(fd.valid());
+  ASSERT_EQ(::write(fd.get(), "N#", 2), 2);
+  pollfd readable{fd.get(), POLLIN, 0};
+  EXPECT_EQ(::poll(&readable, 1, 300), 0) << "the other device answered";
+  for (int i = 0; i < 200 && test_support::read_file(dump).empty(); ++i) {
+    ::usleep(10000);
+  }
+  EXPECT_EQ(test_support::read_file(dump), "N#");
 }
 
 TEST(WatchSimLifeCycle, StopRemovesPortsAndDumpsTheFlash) {

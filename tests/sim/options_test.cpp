@@ -23,6 +23,24 @@ TEST(Options, TakesValuesAttachedOrSeparate) {
   EXPECT_FALSE(options.no_extensions);
 }
 
+TEST(Options, TakesTheTimingsOfARealHostAndAnotherDevice) {
+  const auto plain = parse({"--ports-file=/tmp/p"});
+  EXPECT_EQ(plain.loader_delay_ms, std::nullopt);
+  EXPECT_EQ(plain.deaf_ms, 0u);
+  EXPECT_EQ(plain.other_device_after_ms, std::nullopt);
+
+  const auto options =
+      parse({"--ports-file=/tmp/p", "--loader-delay-ms", "12000", "--deaf-ms=1500",
+             "--other-device-after-ms", "0", "--other-device-name", "ttyACM9",
+             "--other-device-description=Feather M0 (UF2)", "--other-device-dump", "/tmp/o"});
+  EXPECT_EQ(options.loader_delay_ms, 12000u);
+  EXPECT_EQ(options.deaf_ms, 1500u);
+  EXPECT_EQ(options.other_device_after_ms, 0u);
+  EXPECT_EQ(options.other_device_name, "ttyACM9");
+  EXPECT_EQ(options.other_device_description, "Feather M0 (UF2)");
+  EXPECT_EQ(options.other_device_dump, "/tmp/o");
+}
+
 TEST(Options, RejectsWhatWouldSilentlyRunAnotherSetup) {
   const std::vector<std::vector<std::string_view>> bad = {
       {},
@@ -38,6 +56,9 @@ TEST(Options, RejectsWhatWouldSilentlyRunAnotherSetup) {
       {"--ports-file", "/tmp/p", "--app-name", "../escape"},
       {"--ports-file", "/tmp/p", "--loader-name", ".."},
       {"--ports-file", "/tmp/p", "--loader-name="},
+      {"--ports-file", "/tmp/p", "--loader-delay-ms", "12s"},
+      {"--ports-file", "/tmp/p", "--deaf-ms=-1"},
+      {"--ports-file", "/tmp/p", "--other-device-name", "../ttyACM0"},
   };
   for (const auto& arguments : bad) {
     EXPECT_THROW(parse(arguments), sim::UsageError) << testing::PrintToString(arguments);
