@@ -193,6 +193,71 @@ TEST_F(UpdateEndToEnd, ASecondUpdateIsRefusedWhileOneRuns) {
   EXPECT_EQ(watch.wait_for("TOUCH", 1s), "") << "the second update touched the watch";
 }
 
+// The watch's flash from 0x2000 holds the sample firmware.
+void expect_flashed(WatchSimProcess& watch) {
+  ASSERT_FALSE(watch.wait_for("RESET", 10s).empty()) << "the flash was not finished";
+  watch.stop();
+  const std::string firmware = read_file(SAMPLE_FIRMWARE_BIN);
+  const std::string flash = read_file(watch.dump_file());
+  ASSERT_GE(flash.size(), kLoaderSize + firmware.size());
+  EXPECT_TRUE(flash.compare(kLoaderSize, firmware.size(), firmware) == 0)
+      << "the flash from 0x2000 does not hold the firmware";
+}
+
+TEST_F(UpdateEndToEnd, ALoaderThatComesLateIsFlashedAtTheFirstPress) {
+  // As when the computer installs the loader's driver first.
+  WatchSimProcess watch({"--loader-delay-ms", "12000"});
+  const Result result = run_update(watch.ports_file());
+  EXPECT_EQ(result.status, "✅ Update erfolgreich!") << result.log;
+  EXPECT_NE(result.log.find("Warte auf den Update-Port"), std::string::npos) << result.log;
+  expect_flashed(watch);
+}
+
+TEST_F(UpdateEndToEnd, ALoaderThatAnswersLateIsFlashedAtTheFirstPress) {
+  WatchSimProcess watch({"--deaf-ms", "1500"});
+  const Result result = run_update(watch.ports_file());
+  EXPECT_EQ(result.status, "✅ Update erfolgreich!") << result.log;
+  EXPECT_NE(result.log.find("No device found"), std::string::npos) << result.log;
+  EXPECT_NE(result.log.find("Versuch 2 von 3"), std::string::npos) << result.log;
+  expect_flashed(watch);
+}
+
+TEST_F(UpdateEndToEnd, ADeviceThatTookTheWatchsNameIsNeverWrittenTo) {
+  const test_support::TempDir dir("e2e-other-device");
+  const std::filesystem::path received = dir.path() / "received";
+  WatchSimProcess watch({"--other-device-after-ms", "1000", "--other-device-dump",
+                         received.string(), "--loader-delay-ms", "600000"});
+  const Result result = run_update(watch.ports_file());
+  ASSERT_EQ(result.boxes.size(), 1u);
+  EXPECT_EQ(result.boxes[0].text, kUpdatePortNotFound);
+  EXPECT_EQ(result.status, "❌ Fehler");
+  EXPECT_FALSE(watch.wait_for("OTHER", 1s).empty()) << "no other device took the name";
+  watch.stop();
+  EXPECT_EQ(read_file(received), "") << "the other device was written to";
+}
+
+TEST_F(UpdateEndToEnd, NoneOfTwoBoardsInTheirLoadersIsFlashed) {
+  WatchSimProcess watch({"--start-in-loader"});
+  WatchSimProcess other_board({"--start-in-loader"});
+  const test_support::TempDir dir("e2e-two-loaders");
+  const std::filesystem::path ports = dir.path() / "ports";
+  test_support::write_file(ports, other_board.ports() + watch.ports());
+  const Result result = run_update(ports);
+
+  ASSERT_EQ(result.boxes.size(), 1u);
+  EXPECT_TRUE(result.boxes[0].text.starts_with("Mehrere Geräte im Update-Modus gefunden:"))
+      << result.boxes[0].text;
+  EXPECT_TRUE(result.flash_argv.empty()) << "the tool ran";
+  const std::string erased(read_file(SAMPLE_FIRMWARE_BIN).size(), '\xff');
+  for (WatchSimProcess* board : {&watch, &other_board}) {
+    const std::string loader = board->wait_for("LOADER");
+    EXPECT_NE(result.boxes[0].text.find("\n" + loader + "\n"), std::string::npos) << loader;
+    EXPECT_EQ(board->wait_for("RESET", 1s), "");
+    board->stop();
+    EXPECT_EQ(read_file(board->dump_file()).substr(kLoaderSize, erased.size()), erased);
+  }
+}
+
 // A tool of the test's own in dir: answers "--help" as bossac does, then runs body.
 std::string scripted_tool(const std::filesystem::path& dir, const std::string& body) {
   const std::filesystem::path tool = dir / "bossac.exe";
