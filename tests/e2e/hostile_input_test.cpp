@@ -21,6 +21,7 @@
 #include "tests/support/variable_trace.hpp"
 #include "tests/support/watch_sim_process.hpp"
 #include "ui/text.hpp"
+#include "update/messages.hpp"
 
 namespace {
 
@@ -213,11 +214,12 @@ INSTANTIATE_TEST_SUITE_P(
              .progress = {HUGE_VAL, 100}},
         Case{.name = "TheWatchVanishesAtTheReset",
              .unplug_at = "TOUCH",
-             .boxes = {"Flashing fehlgeschlagen! (Code: 1)"},
-             .in_log = {"Suche Update-Port...\n\n⚡ Starte Flashing auf <links>/ttyACM-app..."}},
+             .boxes = {std::string(kUpdatePortNotFound)},
+             .in_log = {"Suche Update-Port...\nWarte auf den Update-Port"}},
+        // Whether the search saw the loader in its moment decides which of the two ends it.
         Case{.name = "TheLoaderVanishesAsSoonAsItShows",
              .unplug_at = "LOADER",
-             .boxes = {"Flashing fehlgeschlagen! (Code: 1)"},
+             .boxes = {"Flashing fehlgeschlagen! (Code: 1)", std::string(kUpdatePortNotFound)},
              .in_log = {"Suche Update-Port..."}}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
