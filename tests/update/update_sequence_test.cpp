@@ -188,6 +188,12 @@ std::size_t count_of(const Lines& lines, const std::string& line) {
   return static_cast<std::size_t>(std::count(lines.begin(), lines.end(), line));
 }
 
+long modem_manager_hints(const Lines& lines) {
+  return std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.find("ModemManager") != std::string::npos;
+  });
+}
+
 struct LeftPortCase {
   const char* name;
   // What the watch's name lists from the first search on.
@@ -305,9 +311,7 @@ TEST(UpdateFlashAttempts, RunTheToolAgainOnlyWhileNoLoaderAnsweredBeforeAnyProgr
                                std::to_string(attempt) + " von 3 in 1 Sekunde...";
       EXPECT_EQ(count_of(report.logged, line), attempt <= c.flash_runs ? 1u : 0u) << line;
     }
-    const auto hints = std::count_if(
-        report.logged.begin(), report.logged.end(),
-        [](const std::string& line) { return line.find("ModemManager") != std::string::npos; });
+    const auto hints = modem_manager_hints(report.logged);
     const bool no_device_at_last =
         !c.success && c.outcomes.back().chunks.back().ends_with(kNoDevice);
     EXPECT_EQ(hints, no_device_at_last ? 1 : 0);
@@ -494,9 +498,7 @@ TEST(UpdateFailures, HintAtModemManagerOnlyWhenItRunsUnruledAndNoLoaderAnswered)
     fakes.modem_manager.rule_installed = c.rule_installed;
     run_update(fakes, report);
 
-    const auto hints = std::count_if(
-        report.logged.begin(), report.logged.end(),
-        [](const std::string& line) { return line.find("ModemManager") != std::string::npos; });
+    const auto hints = modem_manager_hints(report.logged);
     EXPECT_EQ(hints, c.hint ? 1 : 0);
     if (!c.hint) continue;
     // The last line before the error box, naming the package and its rule.
