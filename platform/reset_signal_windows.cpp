@@ -1,12 +1,49 @@
-#include <windows.h>
+#include "platform/reset_signal_windows.hpp"
 
 #include <stdexcept>
+#include <utility>
 
 #include "platform/system_platform.hpp"
-#include "platform/unique_handle.hpp"
 #include "platform/win32_text.hpp"
 
 namespace {
+
+class WindowsCommPortCalls : public CommPortCalls {
+ public:
+  HANDLE create_file(const std::wstring& path, DWORD access, DWORD share,
+                     DWORD disposition) override {
+    return ::CreateFileW(path.c_str(), access, share, nullptr, disposition, 0, nullptr);
+  }
+  BOOL get_comm_state(HANDLE port, DCB& settings) override {
+    return ::GetCommState(port, &settings);
+  }
+  BOOL set_comm_state(HANDLE port, const DCB& settings) override {
+    DCB copy = settings;
+    return ::SetCommState(port, &copy);
+  }
+  BOOL set_comm_timeouts(HANDLE port, const COMMTIMEOUTS& timeouts) override {
+    COMMTIMEOUTS copy = timeouts;
+    return ::SetCommTimeouts(port, &copy);
+  }
+  BOOL close_handle(HANDLE port) override { return ::CloseHandle(port); }
+};
+
+// The open port, closed through the same calls when a later step fails.
+class OpenPort {
+ public:
+  OpenPort(CommPortCalls& calls, HANDLE handle) : calls_(calls), handle_(handle) {}
+  OpenPort(const OpenPort&) = delete;
+  OpenPort& operator=(const OpenPort&) = delete;
+  ~OpenPort() {
+    if (handle_ != INVALID_HANDLE_VALUE) calls_.close_handle(handle_);
+  }
+  HANDLE get() const { return handle_; }
+  HANDLE release() { return std::exchange(handle_, INVALID_HANDLE_VALUE); }
+
+ private:
+  CommPortCalls& calls_;
+  HANDLE handle_;
+};
 
 [[noreturn]] void throw_port_failure(const std::string& device, const char* what) {
   const DWORD error = ::GetLastError();
@@ -19,35 +56,48 @@ namespace {
 
 }  // namespace
 
+CommPortCalls& system_comm_port_calls() {
+  static WindowsCommPortCalls calls;
+  return calls;
+}
+
 // The watch restarts into its loader when DTR falls while its port stands at 1200 baud. DTR is
 // raised with the new rate and dropped on its own afterwards, so the fall comes at 1200 baud
 // whatever order the driver sends the two requests in.
-void SystemResetSignal::touch(const std::string& device, int baud,
-                              std::chrono::milliseconds read_timeout) {
-  const std::wstring path = L"\\\\.\\" + to_utf16(device);
-  UniqueHandle port(::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                  OPEN_EXISTING, 0, nullptr));
-  if (!port.valid()) throw_port_failure(device, "lässt sich nicht öffnen");
+void touch_comm_port(CommPortCalls& calls, const std::string& device, int baud,
+                     std::chrono::milliseconds read_timeout) {
+  const HANDLE handle = calls.create_file(L"\\\\.\\" + to_utf16(device),
+                                          GENERIC_READ | GENERIC_WRITE, 0, OPEN_EXISTING);
+  if (handle == nullptr || handle == INVALID_HANDLE_VALUE) {
+    throw_port_failure(device, "lässt sich nicht öffnen");
+  }
+  OpenPort port(calls, handle);
 
   DCB settings{};
   settings.DCBlength = sizeof(settings);
-  if (!::GetCommState(port.get(), &settings))
+  if (!calls.get_comm_state(port.get(), settings)) {
     throw_port_failure(device, "lässt sich nicht einstellen");
+  }
   settings.BaudRate = static_cast<DWORD>(baud);
   settings.fDtrControl = DTR_CONTROL_ENABLE;
-  if (!::SetCommState(port.get(), &settings))
+  if (!calls.set_comm_state(port.get(), settings)) {
     throw_port_failure(device, "lässt sich nicht einstellen");
+  }
 
   COMMTIMEOUTS timeouts{};
   timeouts.ReadTotalTimeoutConstant = static_cast<DWORD>(read_timeout.count());
-  if (!::SetCommTimeouts(port.get(), &timeouts)) {
+  if (!calls.set_comm_timeouts(port.get(), timeouts)) {
     throw_port_failure(device, "lässt sich nicht einstellen");
   }
 
   settings.fDtrControl = DTR_CONTROL_DISABLE;
-  if (!::SetCommState(port.get(), &settings))
+  if (!calls.set_comm_state(port.get(), settings)) {
     throw_port_failure(device, "lässt sich nicht einstellen");
-  if (!::CloseHandle(port.release())) {
-    throw_port_failure(device, "lässt sich nicht schließen");
   }
+  if (!calls.close_handle(port.release())) throw_port_failure(device, "lässt sich nicht schließen");
+}
+
+void SystemResetSignal::touch(const std::string& device, int baud,
+                              std::chrono::milliseconds read_timeout) {
+  touch_comm_port(system_comm_port_calls(), device, baud, read_timeout);
 }
