@@ -1,7 +1,10 @@
 #include "app/app.hpp"
 
+#include <string>
+
 #include "payload/payload.hpp"
 #include "platform/temp_directory.hpp"
+#include "ui/work_area.hpp"
 
 KV510FlasherGUI::KV510FlasherGUI(tk::Interp& root_window, Platform platform_, Dialogs& dialogs_)
     : root(root_window),
@@ -11,8 +14,10 @@ KV510FlasherGUI::KV510FlasherGUI(tk::Interp& root_window, Platform platform_, Di
       platform(platform_),
       dialogs(dialogs_) {
   root.call({"wm", "title", ".", "Softwareupdate für zarnu DED-Evuri QV7"});
-  root.call({"wm", "geometry", ".", "800x850"});
+  root.call(
+      {"wm", "geometry", ".", std::to_string(kWindowWidth) + "x" + std::to_string(kWindowHeight)});
   root.call({"wm", "resizable", ".", "0", "0"});
+  keep_main_window_in_work_area(root);
   root.call({".", "configure", "-background", bg_color});
   extract_files();
   version_name = version_label(FIRMWARE_NAME);

@@ -35,6 +35,8 @@ class KV510FlasherGUI : public UpdateReporter {
   void setup_instruction_frame(const std::string& parent);
   void setup_button_frame(const std::string& parent);
   void setup_status_frame(const std::string& parent);
+  // Scrolls the content so that the status panel shows, as far as the window allows.
+  void scroll_status_into_view();
   void on_mousewheel(double delta);
 
   // Start button states.

@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libxxhash-dev
   bossa-cli
   dpkg-dev file desktop-file-utils
-  xvfb xauth x11-utils x11-xserver-utils imagemagick fonts-symbola fonts-dejavu-core
+  xvfb xauth x11-utils x11-xserver-utils imagemagick fonts-symbola fonts-dejavu-core openbox
   "$@"
 )
 

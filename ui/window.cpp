@@ -85,6 +85,11 @@ void KV510FlasherGUI::setup_button_frame(const std::string& parent) {
              "#45a049", "-activeforeground", "white"});
   set_button_normal();
   root.call({"pack", start_btn, "-pady", "0 8"});
+  // Return and the keypad's Enter press the focused button with Tk's own Space binding: it
+  // shows the press, then invokes, and ignores a disabled button.
+  const std::string press = root.call({"bind", "Button", "<Key-space>"});
+  root.call({"bind", start_btn, "<Return>", press});
+  root.call({"bind", start_btn, "<KP_Enter>", press});
 
   const std::string warning = child_path(frame, "warning");
   root.call({"label", warning, "-text",

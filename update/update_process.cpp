@@ -26,6 +26,8 @@ void KV510FlasherGUI::start_update() {
   }
   set_button_running();
   set_status("Suche zarnu DED-Evuri...", 0);
+  // The instructions fill the window; during the update the bar and the log matter.
+  scroll_status_into_view();
   // Detached: closing the window ends the program even while an update runs.
   std::thread([this] { update_process(); }).detach();
 }

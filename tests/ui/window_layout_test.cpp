@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "ui/window_paths.hpp"
 
 using namespace window_paths;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -166,6 +168,34 @@ TEST_F(WindowLayout, ScrollRegionFollowsTheContent) {
   EXPECT_EQ(after, std::stoi(before) + 2000);
   EXPECT_EQ(cget(app->canvas, "-scrollregion"),
             "0 0 " + tk.call({"winfo", "reqwidth", kContent}) + " " + std::to_string(after));
+}
+
+TEST_F(WindowLayout, ReturnAndEnterPressTheFocusedStartButtonAsSpaceDoes) {
+  // Built without firmware, a press shows its one box at once.
+  const struct {
+    const char* key;
+    const char* state;
+    std::size_t boxes;
+  } cases[] = {
+      {"<Return>", "normal", 1},   {"<KP_Enter>", "normal", 1},   {"<space>", "normal", 1},
+      {"<Return>", "disabled", 0}, {"<KP_Enter>", "disabled", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " " + c.state);
+    dialogs.shown.clear();
+    tk.call({app->start_btn, "configure", "-state", c.state});
+    tk.call({"focus", "-force", app->start_btn});
+    tk.call({"update"});
+    ASSERT_EQ(tk.call({"focus"}), app->start_btn);
+    tk.call({"event", "generate", app->start_btn, c.key});
+    tk.call({"event", "generate", app->start_btn, std::string(c.key).replace(1, 0, "KeyRelease-")});
+    // Tk shows the press for a moment before it invokes the button.
+    test_support::pump_until([&] { return dialogs.shown.size() > 0; }, 500ms);
+    ASSERT_EQ(dialogs.shown.size(), c.boxes);
+    if (c.boxes == 1) {
+      EXPECT_EQ(dialogs.shown[0].text, "Firmware nicht gefunden!");
+    }
+  }
 }
 
 struct WheelCase {
