@@ -6,8 +6,8 @@ xvfb_pid=""
 
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/waits.sh"
 
-start_display() {
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+start_display() {  # [SCREEN], e.g. 1366x768x24
+  Xvfb -displayfd 3 -screen 0 "${1:-1280x1024x24}" -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
   xvfb_pid=$!
   wait_for_line "$work/display" '^[0-9]+$' 20 || fail "Xvfb did not start"
   export DISPLAY=":$(cat "$work/display")"
@@ -27,11 +27,11 @@ stop_process() {  # PID or ""
 }
 
 # A fresh $work with the Wine prefix in it, the display, and Wine set up.
-start_session() {
+start_session() {  # [SCREEN]
   rm -rf "$work"
   mkdir -p "$work"
   export WINEPREFIX=$work/wine
-  start_display
+  start_display "$@"
   start_wine
 }
 

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The Windows program under Wine, as a user starts it: from a folder whose name has spaces and
 # an umlaut, with its step pictures beside it, from another working directory, no Tcl installed,
-# and foreign Tcl files where Tcl would look for them on disk. It must print both extraction lines with the payloads' sizes, map its 800x850
-# window with its title, and never read a foreign file.
+# and foreign Tcl files where Tcl would look for them on disk, on a 1366x768 screen. It must print
+# both extraction lines with the payloads' sizes, map its window with its title, 800 wide and as
+# tall as the screen leaves room for, and never read a foreign file.
 #
 #   wine_start_test.sh EXE FIRMWARE BOSSAC WORK
 set -euo pipefail
@@ -10,7 +11,7 @@ exe=$1 firmware=$2 bossac=$3 work=$4
 source "$(dirname "$0")/wine_session.sh"
 trap stop_session EXIT
 
-start_session
+start_session 1366x768x24  # a laptop's screen, lower than the window
 
 folder="$work/Jürgens Programme/zarnu Updater"
 mkdir -p "$folder" "$work/elsewhere"
@@ -46,10 +47,15 @@ import -window root "$work/screenshot.png"
 echo "screenshot: $work/screenshot.png"
 
 size=$(xwininfo -id "$window" | awk '/Width:/ {w=$2} /Height:/ {h=$2} END {print w "x" h}')
-[[ "$size" == 800x850 ]] || fail "window is $size, not 800x850"
+top=$(xwininfo -id "$window" | awk '/Absolute upper-left Y:/ {print $4}')
+height=${size#*x}
+# Lower than 850, all of it on the screen, and only the frame Wine allows for left over.
+((top >= 0 && top + height <= 768 && height >= 700)) ||
+  fail "window $size at y $top does not fit the 1366x768 screen"
+[[ "${size%x*}" == 800 ]] || fail "window is $size, not 800 wide"
 grep -qx "Firmware extrahiert: $(stat -c %s "$firmware") Bytes" "$work/out.txt" ||
   fail "no firmware line with $(stat -c %s "$firmware") bytes: $(cat "$work/out.txt")"
 grep -qx "Bossac extrahiert: $(stat -c %s "$bossac") Bytes" "$work/out.txt" ||
   fail "no bossac line with $(stat -c %s "$bossac") bytes: $(cat "$work/out.txt")"
 ! grep -q FOREIGN "$work/out.txt" || fail "a foreign Tcl file was read"
-echo "PASS: window $size titled \"$title\"; $(tr '\n' ';' <"$work/out.txt")"
+echo "PASS: window $size at y $top titled \"$title\"; $(tr '\n' ';' <"$work/out.txt")"
