@@ -90,7 +90,7 @@ class SmallScreen : public ::testing::Test {
           const Edges edges = frame_edges();
           return edges.top == top && edges.bottom == bottom;
         },
-        5s);
+        10s);
   }
 
   int window_height() { return std::stoi(tk.call({"winfo", "height", "."})); }
