@@ -69,8 +69,12 @@ FrameSize main_window_frame(tk::Interp& root) {
   const Window frame = std::stoul(root.call({"wm", "frame", "."}), nullptr, 16);
   const Window window = std::stoul(root.call({"winfo", "id", "."}), nullptr, 16);
   if (frame == None || window == None) return {};
+  // A window manager may drop its frame at any time; an X error must not end the program.
+  Tk_ErrorHandler ignore_errors =
+      Tk_CreateErrorHandler(display_of(root), -1, -1, -1, nullptr, nullptr);
   const auto outer = window_size(display_of(root), frame, true);
   const auto inner = window_size(display_of(root), window, false);
+  Tk_DeleteErrorHandler(ignore_errors);
   if (!outer || !inner) return {};
   return FrameSize{outer->width - inner->width, outer->height - inner->height};
 }
