@@ -10,5 +10,7 @@ bash "$here/wine_start_test.sh" "$windows/zarnu-updater.exe" "$linux/sample-firm
   "$prefix/bin/bossac.exe" "$windows/wine-tests/start"
 bash "$here/wine_pictograph_test.sh" "$windows/tests/windows/pictograph_widths.exe" \
   "$windows/wine-tests/pictographs"
+bash "$here/wine_window_test.sh" "$windows/tests/windows/window_checks.exe" "$windows" \
+  "$windows/wine-tests/window"
 bash "$here/wine_update_test.sh" "$windows/zarnu-updater-demo.exe" "$linux/watch-sim" \
   "$linux/sample-firmware.bin" "$windows/wine-tests/update"

@@ -1,0 +1,122 @@
+// The window under Wine on a 1366x768 screen, in the real program's start-up: it fits the work
+// area with its frame, Return presses the focused start button as Space does (a disabled one
+// ignores it), and starting an update brings the status panel into view. Prints one line
+// per check and ends with status 1 when one fails.
+#include <tk.h>
+#include <windows.h>
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "app/app.hpp"
+#include "app/startup.hpp"
+#include "tests/support/idle_platform.hpp"
+#include "tests/support/tk_session.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+using test_support::pump_until;
+
+int failures = 0;
+
+void check(bool passed, const std::string& what) {
+  std::printf("%s: %s\n", passed ? "PASS" : "FAIL", what.c_str());
+  std::fflush(stdout);
+  if (!passed) ++failures;
+}
+
+int number(tk::Interp& root, std::initializer_list<std::string_view> words) {
+  return static_cast<int>(std::stod(root.call(words)));
+}
+
+// The window with its frame as Windows has it, within the system's work area.
+bool frame_within_work_area(tk::Interp& root, std::string& described) {
+  RECT area{}, outer{};
+  ::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+  const auto frame =
+      reinterpret_cast<HWND>(std::stoull(root.call({"wm", "frame", "."}), nullptr, 16));
+  ::GetWindowRect(frame, &outer);
+  described = "frame " + std::to_string(outer.top) + ".." + std::to_string(outer.bottom) +
+              " in work area " + std::to_string(area.top) + ".." + std::to_string(area.bottom);
+  return outer.top >= area.top && outer.bottom <= area.bottom;
+}
+
+void check_fit(tk::Interp& root) {
+  std::string described;
+  const bool fits = pump_until([&] { return frame_within_work_area(root, described); }, 10s);
+  check(fits, "the window fits the work area: " + described);
+  check(number(root, {"winfo", "height", "."}) < 850,
+        "the window is lower than 850: " + root.call({"winfo", "height", "."}));
+}
+
+void check_keys(KV510FlasherGUI& app, test_support::RecordingDialogs& dialogs) {
+  const struct {
+    const char* key;
+    const char* state;
+    std::size_t boxes;
+  } cases[] = {
+      // Tk on Windows reports the keypad's Enter as Return.
+      {"<Return>", "normal", 1},
+      {"<space>", "normal", 1},
+      {"<Return>", "disabled", 0},
+  };
+  for (const auto& c : cases) {
+    dialogs.shown.clear();
+    app.root.call({app.start_btn, "configure", "-state", c.state});
+    app.root.call({"focus", "-force", app.start_btn});
+    app.root.call({"update"});
+    app.root.call({"event", "generate", app.start_btn, c.key});
+    pump_until([&] { return !dialogs.shown.empty(); }, 1s);
+    const bool pressed =
+        !dialogs.shown.empty() && dialogs.shown[0].text == "Firmware nicht gefunden!";
+    check(dialogs.shown.size() == c.boxes && (c.boxes == 0 || pressed),
+          std::string(c.key) + " on the " + c.state + " start button (focus " +
+              app.root.call({"focus"}) + "): " + std::to_string(dialogs.shown.size()) + " boxes");
+  }
+  app.set_button_normal();
+}
+
+bool status_panel_shown(KV510FlasherGUI& app) {
+  tk::Interp& root = app.root;
+  const std::string panel = root.call({"winfo", "parent", app.status_label});
+  const int view_top = number(root, {app.canvas, "canvasy", "0"});
+  const int view_bottom = view_top + number(root, {"winfo", "height", app.canvas});
+  const int top = number(root, {"winfo", "y", panel});
+  return top >= view_top && top + number(root, {"winfo", "height", panel}) <= view_bottom;
+}
+
+void check_status_scroll(KV510FlasherGUI& app, test_support::RecordingDialogs& dialogs,
+                         const std::string& some_file) {
+  check(!status_panel_shown(app), "the status panel starts below the window's edge");
+  app.firmware_file = some_file;
+  app.bossac_path = some_file;
+  dialogs.shown.clear();
+  app.root.call({app.start_btn, "invoke"});
+  // No watch is found: the update ends in its error box and gives the button back.
+  pump_until(
+      [&] {
+        return !dialogs.shown.empty() &&
+               app.root.call({app.start_btn, "cget", "-state"}) == "normal";
+      },
+      20s);
+  check(status_panel_shown(app), "starting an update brings the status panel into view");
+}
+
+}  // namespace
+
+int main(int /*argc*/, char** argv) {
+  Tcl_Interp* interp = create_main_window(argv[0]);
+  if (interp == nullptr) return 2;
+  tk::Interp root(interp);
+  test_support::IdlePlatform platform;
+  test_support::RecordingDialogs dialogs;
+  KV510FlasherGUI app(root, platform.platform(), dialogs);
+  pump_until([&] { return root.call({"winfo", "viewable", "."}) == "1"; }, 30s);
+
+  check_fit(root);
+  check_keys(app, dialogs);
+  check_status_scroll(app, dialogs, root.call({"info", "nameofexecutable"}));
+  end_program(failures == 0 ? 0 : 1);
+}
