@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "script_library/script_library.hpp"
 #include "ui/step_images.hpp"
 #include "ui/tk.hpp"
-#include "win/script_library.hpp"
 
 Tcl_Interp* create_main_window(const char* argv0) {
   Tcl_FindExecutable(argv0);

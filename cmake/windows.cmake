@@ -17,13 +17,15 @@ foreach(file lib/libtk86.a lib/libtcl86.a lib/libpixman-1.a bin/bossac.exe inclu
 endforeach()
 
 # Tk before Tcl, each stub library after its library; then what they use of Windows.
-target_include_directories(system_libraries SYSTEM INTERFACE ${prefix}/include
-                           ${prefix}/include/pixman-1)
-target_compile_definitions(system_libraries INTERFACE STATIC_BUILD)
-target_link_libraries(system_libraries INTERFACE
+target_include_directories(tcl_tk SYSTEM INTERFACE ${prefix}/include)
+target_compile_definitions(tcl_tk INTERFACE STATIC_BUILD)
+target_link_libraries(tcl_tk INTERFACE
   ${prefix}/lib/libtk86.a ${prefix}/lib/libtkstub86.a ${prefix}/lib/libtcl86.a
-  ${prefix}/lib/libtclstub86.a ${prefix}/lib/libpixman-1.a
+  ${prefix}/lib/libtclstub86.a
   netapi32 userenv ws2_32 gdi32 comdlg32 imm32 comctl32 shell32 uuid ole32 oleaut32)
+target_include_directories(pixman SYSTEM INTERFACE ${prefix}/include/pixman-1)
+target_link_libraries(pixman INTERFACE ${prefix}/lib/libpixman-1.a)
+target_include_directories(header_libraries SYSTEM INTERFACE ${prefix}/include)
 
 # The demo's firmware comes with the host's build of the simulator.
 set(SAMPLE_FIRMWARE_BIN ${HOST_BUILD_DIR}/sample-firmware.bin)
@@ -31,7 +33,7 @@ add_custom_target(sample_firmware)
 
 # Tcl's and Tk's script library as resources of the program: the type TCLLIB, "INDEX" the list
 # of paths, one a line, and the file on line n the resource numbered n (read by
-# win/script_library_windows.cpp). Left out: time zones and clock's translations, which the
+# script_library/script_library_windows.cpp). Left out: time zones and clock's translations, which the
 # program never uses, Tk's demos and images.
 set(library ${prefix}/lib)
 file(GLOB_RECURSE library_files RELATIVE ${library} CONFIGURE_DEPENDS

@@ -9,7 +9,7 @@
 #include "fuzz/check.hpp"
 #include "tests/support/fake_platform.hpp"
 #include "tests/update/recording_reporter.hpp"
-#include "ui/text.hpp"
+#include "text/text.hpp"
 #include "update/flash_tool.hpp"
 
 namespace {

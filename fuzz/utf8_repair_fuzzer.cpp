@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "fuzz/check.hpp"
-#include "ui/text.hpp"
+#include "text/text.hpp"
 #include "ui/tk.hpp"
 
 namespace {

@@ -2,7 +2,7 @@
 #include <string>
 
 #include "app/app.hpp"
-#include "ui/log_line.hpp"
+#include "text/log_line.hpp"
 #include "ui/scroll_into_view.hpp"
 #include "ui/window_paths.hpp"
 

@@ -1,6 +1,6 @@
 #include "ui/tk.hpp"
 
-#include "ui/text.hpp"
+#include "text/text.hpp"
 
 namespace tk {
 namespace {

@@ -1,6 +1,6 @@
 #include "update/flash_progress.hpp"
 
-#include "ui/text.hpp"
+#include "text/text.hpp"
 
 namespace {
 

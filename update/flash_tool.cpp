@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "ui/text.hpp"
+#include "text/text.hpp"
 #include "update/flash_progress.hpp"
 #include "update/line_splitter.hpp"
 #include "update/loader_hint.hpp"

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ui/log_line.hpp"
+#include "text/log_line.hpp"
 
 class UpdateReporter {
  public:

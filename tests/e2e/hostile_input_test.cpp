@@ -20,7 +20,7 @@
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/variable_trace.hpp"
 #include "tests/support/watch_sim_process.hpp"
-#include "ui/text.hpp"
+#include "text/text.hpp"
 #include "update/messages.hpp"
 
 namespace {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "win/memory_filesystem.hpp"
+#include "script_library/memory_filesystem.hpp"
 
 class MemoryTree {
  public:

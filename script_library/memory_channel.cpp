@@ -1,4 +1,4 @@
-#include "win/memory_channel.hpp"
+#include "script_library/memory_channel.hpp"
 
 #include <algorithm>
 #include <atomic>

@@ -1,6 +1,6 @@
 // The in-memory tree as Tcl's scripts see it, with a real interpreter; the mount point is a real
 // directory whose own files must stay hidden.
-#include "win/memory_filesystem.hpp"
+#include "script_library/memory_filesystem.hpp"
 
 #include <gtest/gtest.h>
 #include <tcl.h>

@@ -1,4 +1,4 @@
-#include "ui/log_line.hpp"
+#include "text/log_line.hpp"
 
 std::string log_entry(std::string_view line, std::size_t max_chars) {
   std::string entry;

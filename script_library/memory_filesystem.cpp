@@ -1,4 +1,4 @@
-#include "win/memory_filesystem.hpp"
+#include "script_library/memory_filesystem.hpp"
 
 #include <fcntl.h>
 
@@ -8,8 +8,8 @@
 #include <mutex>
 #include <optional>
 
-#include "win/memory_channel.hpp"
-#include "win/memory_tree.hpp"
+#include "script_library/memory_channel.hpp"
+#include "script_library/memory_tree.hpp"
 
 namespace {
 

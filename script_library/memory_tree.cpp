@@ -1,4 +1,4 @@
-#include "win/memory_tree.hpp"
+#include "script_library/memory_tree.hpp"
 
 MemoryTree::MemoryTree(const std::vector<MemoryFile>& files) {
   directories_[""];

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <vector>
 
-#include "win/memory_filesystem.hpp"
-#include "win/script_library.hpp"
+#include "script_library/memory_filesystem.hpp"
+#include "script_library/script_library.hpp"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "ui/log_line.hpp"
+#include "text/log_line.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "ui/text.hpp"
+#include "text/text.hpp"
 
 #include <cstdint>
 
