@@ -18,12 +18,12 @@ extern char** environ;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
 constexpr std::size_t kChunkSize = 64 * 1024;
 // How long others that inherited the pipe may keep it open once the tool has exited.
-constexpr milliseconds kHolderGrace{1000};
+constexpr milliseconds kLingerAfterExit{1000};
 // How long a tool asked to stop may take to tidy up before it is killed.
 constexpr milliseconds kStopGrace{1000};
 
@@ -101,12 +101,12 @@ pid_t spawn(const std::vector<std::string>& argv, int output_fd) {
 
 // Waits for one of fds until the deadline: the count of those ready, 0 once it has passed, -1
 // with errno on failure.
-int poll_until(pollfd* fds, nfds_t count, Clock::time_point deadline) {
+int poll_until(pollfd* fds, nfds_t count, SteadyClock::time_point deadline) {
   for (;;) {
-    const auto left = std::chrono::ceil<milliseconds>(deadline - Clock::now()).count();
+    const auto left = std::chrono::ceil<milliseconds>(deadline - SteadyClock::now()).count();
     const int ready =
         ::poll(fds, count, static_cast<int>(std::clamp<decltype(left)>(left, 0, 60000)));
-    if (ready > 0 || (ready == 0 && Clock::now() >= deadline)) return ready;
+    if (ready > 0 || (ready == 0 && SteadyClock::now() >= deadline)) return ready;
     if (ready < 0 && errno != EINTR) return -1;
   }
 }
@@ -143,7 +143,7 @@ class ToolProcess {
   void stop() {
     ::kill(-pid_, SIGTERM);
     pollfd exited{exit_fd(), POLLIN, 0};
-    poll_until(&exited, 1, Clock::now() + kStopGrace);
+    poll_until(&exited, 1, SteadyClock::now() + kStopGrace);
   }
 
   // Kills what is left of the group and returns the tool's exit status.
@@ -179,12 +179,12 @@ class OutputFollower {
         output_(output),
         limits_(limits),
         left_(limits.output_limit),
-        deadline_(Clock::now() + limits.silence_limit) {}
+        deadline_(SteadyClock::now() + limits.silence_limit) {}
 
   Ending follow(const std::function<void(std::string_view chunk)>& on_output) {
     while (output_.valid() || !exited_) {
       if (left_ == 0) return Ending::output_limit;
-      if (exited_ && Clock::now() >= deadline_) return Ending::output_ended;
+      if (exited_ && SteadyClock::now() >= deadline_) return Ending::output_ended;
       pollfd fds[2];
       const nfds_t count = watched(fds);
       const int ready = poll_until(fds, count, deadline_);
@@ -214,7 +214,7 @@ class OutputFollower {
 
   void note_exit() {
     exited_ = true;
-    deadline_ = Clock::now() + kHolderGrace;
+    deadline_ = SteadyClock::now() + kLingerAfterExit;
   }
 
   void read_chunk(const std::function<void(std::string_view chunk)>& on_output) {
@@ -223,7 +223,7 @@ class OutputFollower {
       output_.reset();
     } else if (count > 0) {
       left_ -= static_cast<std::size_t>(count);
-      if (!exited_) deadline_ = Clock::now() + limits_.silence_limit;
+      if (!exited_) deadline_ = SteadyClock::now() + limits_.silence_limit;
       on_output(std::string_view(buffer_.data(), static_cast<std::size_t>(count)));
     } else if (errno != EINTR) {
       throw std::runtime_error("Ausgabe des Programms lässt sich nicht lesen: " +
@@ -235,7 +235,7 @@ class OutputFollower {
   UniqueFd& output_;
   const ToolLimits& limits_;
   std::size_t left_;
-  Clock::time_point deadline_;
+  SteadyClock::time_point deadline_;
   bool exited_ = false;
   std::vector<char> buffer_ = std::vector<char>(kChunkSize);
 };

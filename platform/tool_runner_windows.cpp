@@ -16,7 +16,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using SteadyClock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
 constexpr DWORD kChunkSize = 64 * 1024;
@@ -175,8 +175,8 @@ class PipeReader {
 
 void stop(HANDLE job) { ::TerminateJobObject(job, kStoppedExitCode); }
 
-DWORD wait_milliseconds(Clock::time_point deadline) {
-  const auto left = std::chrono::ceil<milliseconds>(deadline - Clock::now());
+DWORD wait_milliseconds(SteadyClock::time_point deadline) {
+  const auto left = std::chrono::ceil<milliseconds>(deadline - SteadyClock::now());
   return static_cast<DWORD>(std::clamp<long long>(left.count(), 0, INFINITE - 1));
 }
 
@@ -195,12 +195,12 @@ OutputEnd read_output(PipeReader& reader, HANDLE process, const std::string& too
                       const std::function<void(std::string_view chunk)>& on_output,
                       const ToolLimits& limits) {
   std::size_t left = limits.output_limit;
-  Clock::time_point silent_at = Clock::now() + limits.silence_limit;
-  std::optional<Clock::time_point> linger_until;
+  SteadyClock::time_point silent_at = SteadyClock::now() + limits.silence_limit;
+  std::optional<SteadyClock::time_point> linger_until;
   for (;;) {
     if (left == 0) return OutputEnd::limit_reached;
     if (!reader.start()) return OutputEnd::closed;
-    const Clock::time_point deadline =
+    const SteadyClock::time_point deadline =
         linger_until ? std::min(silent_at, *linger_until) : silent_at;
     const HANDLE handles[] = {reader.event(), process};
     const DWORD woken =
@@ -210,15 +210,15 @@ OutputEnd read_output(PipeReader& reader, HANDLE process, const std::string& too
       if (!chunk) return OutputEnd::closed;
       const std::string_view taken = chunk->substr(0, left);
       left -= taken.size();
-      silent_at = Clock::now() + limits.silence_limit;
+      silent_at = SteadyClock::now() + limits.silence_limit;
       on_output(taken);
       // A holder that floods the pipe never lets a wait time out: the moment holds all the same.
-      if (linger_until && Clock::now() >= *linger_until) return OutputEnd::outlived_tool;
+      if (linger_until && SteadyClock::now() >= *linger_until) return OutputEnd::outlived_tool;
     } else if (woken == WAIT_OBJECT_0 + 1) {
-      linger_until = Clock::now() + kLingerAfterExit;
+      linger_until = SteadyClock::now() + kLingerAfterExit;
     } else if (woken == WAIT_TIMEOUT) {
-      if (linger_until && Clock::now() >= *linger_until) return OutputEnd::outlived_tool;
-      if (Clock::now() >= silent_at) throw silent_tool(tool, limits.silence_limit);
+      if (linger_until && SteadyClock::now() >= *linger_until) return OutputEnd::outlived_tool;
+      if (SteadyClock::now() >= silent_at) throw silent_tool(tool, limits.silence_limit);
     } else {
       throw_last_error("Auf das Programm lässt sich nicht warten");
     }
@@ -227,7 +227,7 @@ OutputEnd read_output(PipeReader& reader, HANDLE process, const std::string& too
 
 // Whether the process ends within limit.
 bool exits_within(HANDLE process, std::chrono::milliseconds limit, const std::string& tool) {
-  const DWORD woken = ::WaitForSingleObject(process, wait_milliseconds(Clock::now() + limit));
+  const DWORD woken = ::WaitForSingleObject(process, wait_milliseconds(SteadyClock::now() + limit));
   if (woken == WAIT_FAILED)
     throw_last_error("Auf das Ende von " + tool + " lässt sich nicht warten");
   return woken == WAIT_OBJECT_0;
