@@ -100,27 +100,33 @@ struct CommandContext {
   Tcl_Encoding utf8;
 };
 
-Interp::~Interp() = default;
+namespace {
+
+// Tcl calls this from C frames that no exception may cross: each one becomes a Tcl error.
+int run_command(ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) {
+  auto* context = static_cast<CommandContext*>(data);
+  try {
+    CommandWords words;
+    words.reserve(static_cast<std::size_t>(objc));
+    for (int i = 0; i < objc; ++i) words.push_back(from_tcl(context->utf8, objv[i]));
+    context->fn(words);
+    return TCL_OK;
+  } catch (const std::exception& e) {
+    Tcl_SetObjResult(interp, new_string(context->utf8, e.what()));
+  } catch (...) {
+    Tcl_SetObjResult(interp, Tcl_ObjPrintf("%s: unbekannter Fehler", Tcl_GetString(objv[0])));
+  }
+  return TCL_ERROR;
+}
+
+}  // namespace
+
+Interp::~Interp() { Tcl_FreeEncoding(utf8_); }
 
 void Interp::create_command(const char* name, CommandFn fn) {
   // The context lives as long as this binding; Tcl only borrows it.
   commands_.push_back(std::make_unique<CommandContext>(CommandContext{std::move(fn), utf8_}));
-  Tcl_CreateObjCommand(
-      interp_, name,
-      [](ClientData data, Tcl_Interp* interp, int objc, Tcl_Obj* const objv[]) -> int {
-        auto* context = static_cast<CommandContext*>(data);
-        CommandWords words;
-        words.reserve(static_cast<std::size_t>(objc));
-        for (int i = 0; i < objc; ++i) words.push_back(from_tcl(context->utf8, objv[i]));
-        try {
-          context->fn(words);
-          return TCL_OK;
-        } catch (const std::exception& e) {
-          Tcl_SetObjResult(interp, new_string(context->utf8, e.what()));
-          return TCL_ERROR;
-        }
-      },
-      commands_.back().get(), nullptr);
+  Tcl_CreateObjCommand(interp_, name, run_command, commands_.back().get(), nullptr);
 }
 
 }  // namespace tk
