@@ -35,8 +35,3 @@ std::vector<PortInfo> SystemPortScanner::list_ports() {
   }
   return ports;
 }
-
-std::string choose_port_description(bool is_usb, const char* usb_product, const char* description) {
-  if (is_usb && usb_product != nullptr && *usb_product != '\0') return usb_product;
-  return description != nullptr ? description : "";
-}

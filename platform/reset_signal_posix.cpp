@@ -79,9 +79,3 @@ void SystemResetSignal::touch(const std::string& device, int baud,
     throw std::runtime_error(device + " lässt sich nicht schließen: " + errno_text(errno));
   }
 }
-
-std::string port_open_failure_text(const std::string& device, int error) {
-  std::string text = device + " lässt sich nicht öffnen: " + errno_text(error);
-  if (error == EACCES) text.append("\n").append(port_permission_hint(device));
-  return text;
-}
