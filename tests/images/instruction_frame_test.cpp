@@ -10,10 +10,14 @@
 #include "png_fixtures.hpp"
 #include "support/idle_platform.hpp"
 #include "support/tk_session.hpp"
+#include "support/widget_options.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "ui/step_images.hpp"
 
 namespace {
+
+using test_support::expect_pack_options;
+using test_support::expect_widget_options;
 
 constexpr const char* kParent = ".test_parent";
 
@@ -68,12 +72,6 @@ class InstructionPanel : public ::testing::Test {
   std::vector<std::string> slaves(const std::string& widget) {
     return words(tk, tk.call({"pack", "slaves", widget}));
   }
-  std::string cget(const std::string& widget, const char* option) {
-    return tk.call({widget, "cget", option});
-  }
-  std::string packed(const std::string& widget, const char* option) {
-    return tk.call({"dict", "get", tk.call({"pack", "info", widget}), option});
-  }
   // The rows of the step table, without the lines between them.
   std::vector<std::string> rows(const std::vector<std::string>& packed_widgets) {
     std::vector<std::string> out;
@@ -86,17 +84,18 @@ class InstructionPanel : public ::testing::Test {
 
   void expect_number(const std::string& row, int step) {
     const std::string label = marker(row);
-    EXPECT_EQ(cget(label, "-image"), "") << step;
-    EXPECT_EQ(cget(label, "-text"), std::to_string(step) + ".");
-    EXPECT_EQ(cget(label, "-fg"), "#2196F3");
-    EXPECT_EQ(cget(label, "-font"), "Helvetica 24 bold");
-    EXPECT_EQ(cget(label, "-width"), "4");
-    EXPECT_EQ(cget(label, "-bg"), "white");
+    expect_widget_options(tk, {
+                                  {label, "-image", ""},
+                                  {label, "-text", std::to_string(step) + "."},
+                                  {label, "-fg", "#2196F3"},
+                                  {label, "-font", "Helvetica 24 bold"},
+                                  {label, "-width", "4"},
+                                  {label, "-bg", "white"},
+                              });
   }
   void expect_picture(const std::string& row, const std::string& photo) {
     const std::string label = marker(row);
-    EXPECT_EQ(cget(label, "-image"), photo);
-    EXPECT_EQ(cget(label, "-bg"), "white");
+    expect_widget_options(tk, {{label, "-image", photo}, {label, "-bg", "white"}});
     EXPECT_EQ(tk.call({"winfo", "reqwidth", label}), tk.call({"winfo", "reqheight", label}));
     EXPECT_EQ(tk.call({"image", "width", photo}), "100");
     EXPECT_EQ(tk.call({"image", "height", photo}), "100");
@@ -112,14 +111,15 @@ std::unique_ptr<KV510FlasherGUI> InstructionPanel::app;
 TEST_F(InstructionPanel, IsALabelledWhiteFrame) {
   build({});
   EXPECT_EQ(tk.call({"winfo", "class", panel}), "Labelframe");
-  EXPECT_EQ(cget(panel, "-text"), " 📋 Anleitung: Update-Modus aktivieren ");
-  EXPECT_EQ(cget(panel, "-font"), "Helvetica 12 bold");
-  EXPECT_EQ(cget(panel, "-bg"), "white");
-  EXPECT_EQ(cget(panel, "-fg"), "#333");
-  EXPECT_EQ(cget(panel, "-padx"), "15");
-  EXPECT_EQ(cget(panel, "-pady"), "15");
-  EXPECT_EQ(packed(panel, "-fill"), "x");
-  EXPECT_EQ(packed(panel, "-pady"), "0 10");
+  expect_widget_options(tk, {
+                                {panel, "-text", " 📋 Anleitung: Update-Modus aktivieren "},
+                                {panel, "-font", "Helvetica 12 bold"},
+                                {panel, "-bg", "white"},
+                                {panel, "-fg", "#333"},
+                                {panel, "-padx", "15"},
+                                {panel, "-pady", "15"},
+                            });
+  expect_pack_options(tk, {{panel, "-fill", "x"}, {panel, "-pady", "0 10"}});
 }
 
 TEST_F(InstructionPanel, WithoutPicturesEveryStepShowsItsNumber) {
@@ -134,36 +134,41 @@ TEST_F(InstructionPanel, EachRowHasItsTitleAndDescription) {
   ASSERT_EQ(row_list.size(), 4u);
   for (std::size_t i = 0; i < row_list.size(); ++i) {
     const std::string& row = row_list[i];
-    EXPECT_EQ(cget(row, "-bg"), "white");
-    EXPECT_EQ(cget(row, "-pady"), "8");
-    EXPECT_EQ(packed(row, "-fill"), "x");
     const std::vector<std::string> parts = slaves(row);
     ASSERT_EQ(parts.size(), 2u);
-    EXPECT_EQ(packed(parts[0], "-side"), "left");
-    EXPECT_EQ(packed(parts[0], "-padx"), "0 15");
-
+    const std::string& step_marker = parts[0];
     const std::string& text = parts[1];
-    EXPECT_EQ(cget(text, "-bg"), "white");
-    EXPECT_EQ(packed(text, "-side"), "left");
-    EXPECT_EQ(packed(text, "-fill"), "both");
-    EXPECT_EQ(packed(text, "-expand"), "1");
     const std::vector<std::string> labels = slaves(text);
     ASSERT_EQ(labels.size(), 2u);
     const std::string& title = labels[0];
     const std::string& description = labels[1];
-    EXPECT_EQ(cget(title, "-text"), kExpectedSteps[i].title);
-    EXPECT_EQ(cget(title, "-font"), "Helvetica 11 bold");
-    EXPECT_EQ(cget(title, "-fg"), "#333");
-    EXPECT_EQ(cget(title, "-anchor"), "w");
-    EXPECT_EQ(packed(title, "-fill"), "x");
-    EXPECT_EQ(cget(description, "-text"), kExpectedSteps[i].description);
-    EXPECT_EQ(cget(description, "-font"), "Helvetica 10");
-    EXPECT_EQ(cget(description, "-fg"), "#666");
-    EXPECT_EQ(cget(description, "-anchor"), "w");
-    EXPECT_EQ(cget(description, "-wraplength"), "500");
-    EXPECT_EQ(cget(description, "-justify"), "left");
-    EXPECT_EQ(packed(description, "-fill"), "x");
-    for (const std::string& label : labels) EXPECT_EQ(cget(label, "-bg"), "white");
+    expect_widget_options(tk, {
+                                  {row, "-bg", "white"},
+                                  {row, "-pady", "8"},
+                                  {text, "-bg", "white"},
+                                  {title, "-text", kExpectedSteps[i].title},
+                                  {title, "-font", "Helvetica 11 bold"},
+                                  {title, "-fg", "#333"},
+                                  {title, "-anchor", "w"},
+                                  {title, "-bg", "white"},
+                                  {description, "-text", kExpectedSteps[i].description},
+                                  {description, "-font", "Helvetica 10"},
+                                  {description, "-fg", "#666"},
+                                  {description, "-anchor", "w"},
+                                  {description, "-wraplength", "500"},
+                                  {description, "-justify", "left"},
+                                  {description, "-bg", "white"},
+                              });
+    expect_pack_options(tk, {
+                                {row, "-fill", "x"},
+                                {step_marker, "-side", "left"},
+                                {step_marker, "-padx", "0 15"},
+                                {text, "-side", "left"},
+                                {text, "-fill", "both"},
+                                {text, "-expand", "1"},
+                                {title, "-fill", "x"},
+                                {description, "-fill", "x"},
+                            });
   }
 }
 
@@ -196,10 +201,8 @@ TEST_F(InstructionPanel, ThreeLinesBetweenTheRowsAndNoneAfterTheLast) {
     EXPECT_EQ(is_row, i % 2 == 0) << widget;
     if (is_row) continue;
     EXPECT_EQ(tk.call({"winfo", "class", widget}), "Frame");
-    EXPECT_EQ(cget(widget, "-height"), "1");
-    EXPECT_EQ(cget(widget, "-bg"), "#eee");
-    EXPECT_EQ(packed(widget, "-fill"), "x");
-    EXPECT_EQ(packed(widget, "-pady"), "5");
+    expect_widget_options(tk, {{widget, "-height", "1"}, {widget, "-bg", "#eee"}});
+    expect_pack_options(tk, {{widget, "-fill", "x"}, {widget, "-pady", "5"}});
   }
 }
 

@@ -9,6 +9,7 @@
 #include "app/app.hpp"
 #include "support/idle_platform.hpp"
 #include "support/tk_session.hpp"
+#include "support/widget_options.hpp"
 
 namespace test_support {
 
@@ -21,10 +22,7 @@ class AppWindow : public ::testing::Test {
   }
 
   std::string cget(const std::string& widget, const char* option) {
-    return tk.call({widget, "cget", option});
-  }
-  std::string pack_option(const std::string& widget, const char* option) {
-    return tk.call({"dict", "get", tk.call({"pack", "info", widget}), option});
+    return widget_option(tk, widget, option);
   }
   std::string log_content() { return tk.call({app->log_text, "get", "1.0", "end-1c"}); }
 

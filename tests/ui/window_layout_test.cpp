@@ -45,17 +45,13 @@ TEST_F(WindowLayout, CanvasHoldsTheContentAtTheOrigin) {
   EXPECT_EQ(tk.call({app->canvas, "itemcget", item, "-height"}), "0");
 }
 
-struct Expected {
-  std::string widget;
-  const char* option;
-  std::string value;
-};
+using test_support::WidgetOption;
 
 TEST_F(WindowLayout, WidgetsCarryTheirTextsFontsAndColours) {
   const std::string& btn = app->start_btn;
   const std::string warning = tk.call({"pack", "slaves", tk.call({"winfo", "parent", btn})});
   const std::string status_frame = tk.call({"winfo", "parent", app->status_label});
-  const std::vector<Expected> table = {
+  const std::vector<WidgetOption> table = {
       {kMain, "-bg", "#f5f5f5"},
       {kCanvas, "-bg", "#f5f5f5"},
       {kCanvas, "-highlightthickness", "0"},
@@ -104,15 +100,16 @@ TEST_F(WindowLayout, WidgetsCarryTheirTextsFontsAndColours) {
       {app->log_text, "-fg", "#333"},
       {app->log_text, "-state", "disabled"},
   };
-  for (const Expected& row : table) {
-    EXPECT_EQ(cget(row.widget, row.option), row.value) << row.widget << " " << row.option;
-  }
+  test_support::expect_widget_options(tk, table);
   const std::string warning_label = warning.substr(warning.find(' ') + 1);
-  EXPECT_EQ(cget(warning_label, "-text"),
-            "⚠️  Wichtig: Lassen Sie die Uhr während des Updates am Kabel angeschlossen!");
-  EXPECT_EQ(cget(warning_label, "-font"), "Helvetica 10");
-  EXPECT_EQ(cget(warning_label, "-fg"), "#666");
-  EXPECT_EQ(cget(warning_label, "-wraplength"), "600");
+  test_support::expect_widget_options(
+      tk, {
+              {warning_label, "-text",
+               "⚠️  Wichtig: Lassen Sie die Uhr während des Updates am Kabel angeschlossen!"},
+              {warning_label, "-font", "Helvetica 10"},
+              {warning_label, "-fg", "#666"},
+              {warning_label, "-wraplength", "600"},
+          });
   EXPECT_EQ(tk.call({"info", "commands", kStartCommand}), kStartCommand);
 }
 
@@ -121,7 +118,7 @@ TEST_F(WindowLayout, PanelsArePackedWithTheirPadding) {
   const std::string status_frame = tk.call({"winfo", "parent", app->status_label});
   const std::string log_scrollbar =
       tk.call({"lindex", tk.call({"pack", "slaves", app->log_frame}), "0"});
-  const std::vector<Expected> table = {
+  const std::vector<WidgetOption> table = {
       {kMain, "-fill", "both"},
       {kMain, "-expand", "1"},
       {kCanvas, "-side", "left"},
@@ -149,9 +146,7 @@ TEST_F(WindowLayout, PanelsArePackedWithTheirPadding) {
       {app->log_text, "-expand", "1"},
       {log_scrollbar, "-fill", "y"},
   };
-  for (const Expected& row : table) {
-    EXPECT_EQ(pack_option(row.widget, row.option), row.value) << row.widget << " " << row.option;
-  }
+  test_support::expect_pack_options(tk, table);
   EXPECT_EQ(tk.call({"winfo", "class", log_scrollbar}), "Scrollbar");
   EXPECT_EQ(tk.call({"winfo", "height", kCanvas}), "850");
 }
