@@ -17,7 +17,7 @@ CMAKE_OPTIONS = $(call cmake_option,FIRMWARE_BIN) $(call cmake_option,FIRMWARE_N
 # Tests that touch Tk need an X display; without one they run under a private Xvfb.
 with_display = $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1280x1024x24")
 
-.PHONY: all setup configure build test test-tsan asan-build test-asan fuzz demo host-tools windows test-windows windows-toolchain package check-package format clean
+.PHONY: all setup configure build test test-tsan test-as-user asan-build test-asan fuzz demo host-tools windows test-windows windows-toolchain package check-package format clean
 
 all: build
 
@@ -39,6 +39,10 @@ test-tsan: setup
 	cmake -S . -B $(TSAN_DIR) -G Ninja -DSANITIZE=thread -DCMAKE_BUILD_TYPE=RelWithDebInfo
 	cmake --build $(TSAN_DIR) -j $(JOBS) --target tsan_tests
 	JOBS=$(JOBS) $(with_display) bash scripts/sanitized_ctest.sh $(TSAN_DIR) -L tsan
+
+# The suite as an ordinary user, in a build of that user's own (run as root; see README.md).
+test-as-user: setup
+	JOBS=$(JOBS) bash scripts/test_as_user.sh
 
 # A clang build with AddressSanitizer and UndefinedBehaviorSanitizer, fuzz targets included.
 asan-build:
