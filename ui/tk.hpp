@@ -46,7 +46,7 @@ class Interp {
   void set_var(const char* name, double value);
   std::string get_var(const char* name);
 
-  // Registers a command of the program's own; a C++ exception thrown by fn becomes a Tcl error.
+  // Registers a command of the program's own; whatever fn throws becomes a Tcl error.
   void create_command(const char* name, CommandFn fn);
 
  private:
