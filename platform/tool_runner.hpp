@@ -18,10 +18,19 @@ struct ToolLimits {
   // After this many bytes of output the tool (and all it started) is stopped and the run returns
   // its status; what came after is never read.
   std::size_t output_limit = std::numeric_limits<std::size_t>::max();
+  // A run that has not ended after this long, output or not, is stopped like a silent one and
+  // ToolTooSlowError is thrown.
+  std::chrono::milliseconds time_limit = std::chrono::milliseconds::max();
 };
 
 // The tool printed nothing for longer than its silence limit and was stopped.
 class ToolSilentError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// The tool ran for longer than its time limit and was stopped.
+class ToolTooSlowError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
@@ -33,8 +42,9 @@ class ToolRunner {
   // pipe, hands every chunk to on_output as it is read and returns the exit status once the
   // output has ended; death by a signal gives the negative signal number (POSIX), a Windows
   // process's exit code is given as it is (0xC0000005 and the like come out negative). Throws
-  // std::runtime_error when the program cannot be started or its output cannot be read, and
-  // ToolSilentError when it outlives limits.silence_limit without output.
+  // std::runtime_error when the program cannot be started or its output cannot be read,
+  // ToolSilentError when it outlives limits.silence_limit without output and ToolTooSlowError
+  // when its run outlasts limits.time_limit.
   virtual int run(const std::vector<std::string>& argv,
                   const std::function<void(std::string_view chunk)>& on_output,
                   const ToolLimits& limits) = 0;

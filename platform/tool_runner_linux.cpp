@@ -29,6 +29,13 @@ constexpr milliseconds kStopGrace{1000};
 
 std::string errno_text(int error) { return std::generic_category().message(error); }
 
+// The time limit from now on; one beyond the clock's range never comes.
+SteadyClock::time_point after(milliseconds limit) {
+  const SteadyClock::time_point now = SteadyClock::now();
+  const auto range = std::chrono::duration_cast<milliseconds>(SteadyClock::time_point::max() - now);
+  return limit.count() < range.count() ? now + limit : SteadyClock::time_point::max();
+}
+
 struct Pipe {
   UniqueFd read_end;
   UniqueFd write_end;
@@ -167,11 +174,12 @@ class ToolProcess {
   UniqueFd exit_fd_;
 };
 
-enum class Ending { output_ended, output_limit, silent };
+enum class Ending { output_ended, output_limit, silent, too_slow };
 
-// Hands the tool's output on until it ends and the tool has exited, the limit is reached or the
-// tool falls silent. Once the tool has exited, others holding the pipe get a short grace, even
-// when they keep writing; what the tool itself wrote is in the pipe by then and read at once.
+// Hands the tool's output on until it ends and the tool has exited, the limit is reached, the
+// tool falls silent or its time is up. Once the tool has exited, others holding the pipe get a
+// short grace, even when they keep writing; what the tool itself wrote is in the pipe by then and
+// read at once.
 class OutputFollower {
  public:
   OutputFollower(ToolProcess& tool, UniqueFd& output, const ToolLimits& limits)
@@ -179,19 +187,25 @@ class OutputFollower {
         output_(output),
         limits_(limits),
         left_(limits.output_limit),
-        deadline_(SteadyClock::now() + limits.silence_limit) {}
+        deadline_(SteadyClock::now() + limits.silence_limit),
+        time_up_(after(limits.time_limit)) {}
 
   Ending follow(const std::function<void(std::string_view chunk)>& on_output) {
     while (output_.valid() || !exited_) {
       if (left_ == 0) return Ending::output_limit;
       if (exited_ && SteadyClock::now() >= deadline_) return Ending::output_ended;
+      // Checked before each read as well: a tool that never pauses is never silent.
+      if (!exited_ && SteadyClock::now() >= time_up_) return Ending::too_slow;
       pollfd fds[2];
       const nfds_t count = watched(fds);
-      const int ready = poll_until(fds, count, deadline_);
+      const int ready = poll_until(fds, count, exited_ ? deadline_ : std::min(deadline_, time_up_));
       if (ready < 0) {
         throw std::runtime_error("Auf das Programm lässt sich nicht warten: " + errno_text(errno));
       }
-      if (ready == 0) return exited_ ? Ending::output_ended : Ending::silent;
+      if (ready == 0) {
+        if (exited_) return Ending::output_ended;
+        return SteadyClock::now() >= time_up_ ? Ending::too_slow : Ending::silent;
+      }
       for (nfds_t i = 0; i < count; ++i) {
         if (fds[i].revents == 0) continue;
         if (fds[i].fd == tool_.exit_fd()) {
@@ -236,6 +250,7 @@ class OutputFollower {
   const ToolLimits& limits_;
   std::size_t left_;
   SteadyClock::time_point deadline_;
+  const SteadyClock::time_point time_up_;
   bool exited_ = false;
   std::vector<char> buffer_ = std::vector<char>(kChunkSize);
 };
@@ -244,6 +259,12 @@ std::string silence_text(const std::string& program, milliseconds limit) {
   return program + " gibt seit " +
          std::to_string(std::chrono::duration_cast<std::chrono::seconds>(limit).count()) +
          " Sekunden nichts mehr aus";
+}
+
+std::string too_slow_text(const std::string& program, milliseconds limit) {
+  return program + " ist nach " +
+         std::to_string(std::chrono::ceil<std::chrono::seconds>(limit).count()) +
+         " Sekunden nicht fertig";
 }
 
 }  // namespace
@@ -262,9 +283,11 @@ int SystemToolRunner::run(const std::vector<std::string>& argv,
   UniqueFd output = std::move(pipe.read_end);
   const Ending ending = OutputFollower(tool, output, limits).follow(on_output);
   output.reset();
-  if (ending == Ending::silent) {
+  if (ending == Ending::silent || ending == Ending::too_slow) {
     tool.stop();
     tool.finish();
+    if (ending == Ending::too_slow)
+      throw ToolTooSlowError(too_slow_text(argv[0], limits.time_limit));
     throw ToolSilentError(silence_text(argv[0], limits.silence_limit));
   }
   if (ending == Ending::output_limit) tool.stop();

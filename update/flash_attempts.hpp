@@ -18,8 +18,10 @@ inline constexpr int kFlashAttempts = 3;
 bool loader_not_ready(const FlashToolRun& run);
 
 // Runs the tool with argv on port, and again after 1 s while loader_not_ready, up to
-// kFlashAttempts runs in all; returns how the last one ended. Each run's output goes into the
-// log as it comes. Throws what check_port_access and run_flash_tool throw.
+// kFlashAttempts runs in all, each with the limits of run_flash_tool; returns how the last one
+// ended. Each run's output goes into the log as it comes. Throws what check_port_access and
+// run_flash_tool throw.
 FlashToolRun run_flash_attempts(UpdateReporter& report, const Platform& platform,
                                 const std::vector<std::string>& argv, const std::string& port,
-                                std::chrono::milliseconds silence_limit);
+                                std::chrono::milliseconds silence_limit,
+                                std::chrono::milliseconds time_limit);

@@ -15,11 +15,12 @@ constexpr std::size_t kHelpOutputLimit = 64 * 1024;
 }  // namespace
 
 BossacConvention probe_flash_tool(ToolRunner& tool, const std::string& bossac,
-                                  std::chrono::milliseconds silence_limit) {
+                                  std::chrono::milliseconds silence_limit,
+                                  std::chrono::milliseconds time_limit) {
   std::string help;
   tool.run(
       {bossac, "--help"}, [&](std::string_view chunk) { help.append(chunk); },
-      ToolLimits{silence_limit, kHelpOutputLimit});
+      ToolLimits{silence_limit, kHelpOutputLimit, time_limit});
   return bossac_convention(help);
 }
 
@@ -36,7 +37,8 @@ LogLine tool_log_line(std::string_view raw_line) {
 
 FlashToolRun run_flash_tool(UpdateReporter& report, ToolRunner& tool,
                             const std::vector<std::string>& argv,
-                            std::chrono::milliseconds silence_limit) {
+                            std::chrono::milliseconds silence_limit,
+                            std::chrono::milliseconds time_limit) {
   // Repaired per line, not per chunk, so that a character split across two reads survives.
   // The lines of one read are shown together: the tool prints thousands of them in bursts, and
   // a redraw per line would hold it back many times over.
@@ -58,7 +60,7 @@ FlashToolRun run_flash_tool(UpdateReporter& report, ToolRunner& tool,
         lines.feed(chunk);
         show_batch();
       },
-      ToolLimits{silence_limit});
+      ToolLimits{.silence_limit = silence_limit, .time_limit = time_limit});
   lines.finish();
   show_batch();
   return {status, no_device_found, progress_reported};

@@ -11,9 +11,11 @@
 #include "update/update_reporter.hpp"
 
 // Asks the tool for its "--help" and tells its convention from it. Throws std::runtime_error when
-// the tool cannot be run, ToolSilentError when it hangs.
+// the tool cannot be run, ToolSilentError when it hangs, ToolTooSlowError when it is not done
+// within time_limit.
 BossacConvention probe_flash_tool(ToolRunner& tool, const std::string& bossac,
-                                  std::chrono::milliseconds silence_limit);
+                                  std::chrono::milliseconds silence_limit,
+                                  std::chrono::milliseconds time_limit);
 
 // Throws std::runtime_error with the German hint when the user may not open device: the tool
 // would only say that it found no device.
@@ -32,7 +34,8 @@ struct FlashToolRun {
 };
 
 // Runs the tool with argv and returns how it ended; ToolSilentError when it falls silent for
-// longer than silence_limit.
+// longer than silence_limit, ToolTooSlowError when it has not ended within time_limit.
 FlashToolRun run_flash_tool(UpdateReporter& report, ToolRunner& tool,
                             const std::vector<std::string>& argv,
-                            std::chrono::milliseconds silence_limit);
+                            std::chrono::milliseconds silence_limit,
+                            std::chrono::milliseconds time_limit);

@@ -19,5 +19,11 @@ inline constexpr std::string_view kToolStoppedAnswering =
     "Bitte prüfen Sie das USB-Kabel und die Verbindung zur Uhr und starten Sie das Update "
     "erneut.";
 
+// The flash tool ran for longer than any healthy run and was stopped.
+inline constexpr std::string_view kToolTookTooLong =
+    "Das Flash-Tool braucht zu lange und wurde beendet.\n\n"
+    "Bitte prüfen Sie das USB-Kabel und die Verbindung zur Uhr und starten Sie das Update "
+    "erneut.";
+
 // Another instance of the program runs an update.
 inline constexpr std::string_view kAnotherUpdateRuns = "Ein anderes Update läuft bereits.";

@@ -33,5 +33,7 @@ void KV510FlasherGUI::start_update() {
 }
 
 void KV510FlasherGUI::update_process() {
-  run_update_sequence(*this, platform, UpdateInputs{flash_files, version_name, tool_silence_limit});
+  run_update_sequence(*this, platform,
+                      UpdateInputs{flash_files, version_name, tool_silence_limit, probe_time_limit,
+                                   flash_time_limit});
 }

@@ -48,7 +48,8 @@ class LockHold {
 // open, or a tool that cannot run. The loader's port belongs to the same group as the watch's.
 BossacConvention check_before_touching(const Update& update, const std::string& port) {
   check_port_access(update.platform.access, port);
-  return probe_flash_tool(update.platform.tool, update.files.bossac, update.inputs.silence_limit);
+  return probe_flash_tool(update.platform.tool, update.files.bossac, update.inputs.silence_limit,
+                          update.inputs.probe_time_limit);
 }
 
 // Steps 3 s before and 2 s after the 1200-baud touch give the watch time to restart. Returns when
@@ -80,7 +81,7 @@ FlashToolRun flash(const Update& update, BossacConvention convention,
   return run_flash_attempts(
       report, update.platform,
       flash_arguments(convention, update.files.bossac, update.files.firmware, bootloader_port),
-      bootloader_port, update.inputs.silence_limit);
+      bootloader_port, update.inputs.silence_limit, update.inputs.flash_time_limit);
 }
 
 void report_flash_failure(const Update& update, const FlashToolRun& run) {
@@ -181,6 +182,8 @@ void run_update_sequence(UpdateReporter& report, const Platform& platform,
     report.show_error(e.what());
   } catch (const ToolSilentError&) {
     report.show_error(kToolStoppedAnswering);
+  } catch (const ToolTooSlowError&) {
+    report.show_error(kToolTookTooLong);
   } catch (const std::exception& e) {
     report.show_error(std::string("Fehler: ") + e.what());
   } catch (...) {

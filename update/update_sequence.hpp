@@ -11,12 +11,21 @@
 
 // bossac with -d prints a line per page: no healthy run is silent for anywhere near this long.
 inline constexpr std::chrono::milliseconds kToolSilenceLimit{30000};
+// A healthy bossac prints its help at once; the rest is for a loaded machine, a scanner that
+// checks the freshly written tool, or Wine, whose first start of a program can take seconds.
+inline constexpr std::chrono::milliseconds kProbeTimeLimit{20000};
+// The slowest healthy flash seen (the largest image, a chip slow to answer, -v) took about two
+// minutes; this is five times as much.
+inline constexpr std::chrono::milliseconds kFlashTimeLimit{600000};
 
 struct UpdateInputs {
   FlashFiles& files;
   std::string version_name;
   // How long the tool may print nothing before it is stopped.
   std::chrono::milliseconds silence_limit = kToolSilenceLimit;
+  // How long the "--help" and the flash may take in all before the tool is stopped.
+  std::chrono::milliseconds probe_time_limit = kProbeTimeLimit;
+  std::chrono::milliseconds flash_time_limit = kFlashTimeLimit;
 };
 
 // Runs the update to its end on the calling thread. Every failure is reported through

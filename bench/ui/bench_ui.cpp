@@ -155,7 +155,7 @@ int main() {
       run_flash_tool(
           app, app.platform.tool,
           flash_arguments(BossacConvention::v1_8, "bossac", "firmware.bin", "/dev/ttyACM-bench"),
-          kToolSilenceLimit);
+          kToolSilenceLimit, kFlashTimeLimit);
     });
   });
 

@@ -1,5 +1,5 @@
-// How a run ends when the tool falls silent, talks too much, leaves a child behind or its reader
-// fails: the tool and everything it started are gone once run() is left.
+// How a run ends when the tool falls silent, takes too long, talks too much, leaves a child behind
+// or its reader fails: the tool and everything it started are gone once run() is left.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
@@ -29,6 +29,7 @@ using test_support::TempDir;
 constexpr auto kForever = "600000";  // ms; far beyond any limit here
 constexpr ToolLimits kQuickSilence{300ms};
 constexpr ToolLimits kSlowSilence{60s};
+constexpr ToolLimits kQuickEnd{.silence_limit = 60s, .time_limit = 1s};
 constexpr std::size_t kKeptOutput = 1 << 20;
 // Far beyond the runner's own grace periods, far below the slow silence limit: a run that took
 // this long waited for the limit, not for the tool.
@@ -70,7 +71,7 @@ class Processes {
   TempDir dir_;
 };
 
-enum class Result { status, silent, reader_failed };
+enum class Result { status, silent, too_slow, reader_failed };
 // How on_output takes each piece: at once, with a pause (the pipe is full again each time it
 // looks), or by throwing.
 enum class Reader { quick, slow, failing };
@@ -103,6 +104,8 @@ Result run_case(const StopCase& c, const Processes& processes, Outcome& outcome)
     return Result::status;
   } catch (const ToolSilentError&) {
     return Result::silent;
+  } catch (const ToolTooSlowError&) {
+    return Result::too_slow;
   } catch (const std::logic_error&) {
     return Result::reader_failed;
   }
@@ -171,6 +174,21 @@ TEST(ToolRunnerStop, LeavesNoProcessOfTheToolBehind) {
        .limits = ToolLimits{kSlowSilence.silence_limit, 1000},
        .expected_status = -SIGTERM,
        .expected_output = std::string(1000, 'x')},
+      {.name = "dripping tool",
+       .script =
+           [](const std::string& tool, const std::string& child) {
+             return with_child(tool, child, {"drip", "100"});
+           },
+       .limits = kQuickEnd,
+       .expected = Result::too_slow},
+      {.name = "tool whose output never pauses",
+       .script =
+           [](const std::string& tool, const std::string& child) {
+             return with_child(tool, child, {"line", "20000000"});
+           },
+       .limits = kQuickEnd,
+       .reader = Reader::slow,
+       .expected = Result::too_slow},
       {.name = "reader fails at the first piece",
        .script =
            [](const std::string& tool, const std::string& child) {

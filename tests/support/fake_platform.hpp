@@ -104,6 +104,7 @@ class FakeToolRunner : public ToolRunner {
     started_at.push_back(clock_.elapsed());
     if (failure) throw std::runtime_error(*failure);
     if (silent_at_run == runs.size() - 1) throw ToolSilentError("silent");
+    if (too_slow_at_run == runs.size() - 1) throw ToolTooSlowError("too slow");
     if (argv.size() == 2 && argv[1] == "--help") {
       on_output(help_text);
       return 1;
@@ -127,6 +128,8 @@ class FakeToolRunner : public ToolRunner {
   std::optional<std::string> failure;
   // The run (0: the "--help", 1: the flash) that falls silent past its limit.
   std::optional<std::size_t> silent_at_run;
+  // The run that goes on past its time limit.
+  std::optional<std::size_t> too_slow_at_run;
   std::function<void()> after_chunk;
   std::vector<std::vector<std::string>> runs;
   std::vector<ToolLimits> limits;

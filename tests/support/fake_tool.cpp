@@ -17,6 +17,7 @@
 //   group               print the process number and the process group, e.g. "812 812"
 //   close               close standard output and standard error
 //   flood               write "x" as fast as the pipe takes it, for ever
+//   drip MS             write "." every MS milliseconds, a hundred times
 //   child N             the next N words are the actions of a child process, which then ends;
 //                       this process goes on after them
 // Writes go straight to the descriptors, so their order and pieces are exactly as listed.
@@ -116,6 +117,13 @@ void write_pid(const std::string& path) {
   for (;;) write_all(STDOUT_FILENO, block);
 }
 
+void drip(int pause_ms) {
+  for (int drop = 0; drop < 100; ++drop) {
+    write_all(STDOUT_FILENO, ".");
+    std::this_thread::sleep_for(std::chrono::milliseconds(pause_ms));
+  }
+}
+
 void close_output() {
   ::close(STDOUT_FILENO);
   ::close(STDERR_FILENO);
@@ -156,6 +164,7 @@ void run_with_value(const std::string& action, const std::string& value) {
   if (action == "kill") die_by(std::stoi(value));
   if (action == "ignore") std::signal(std::stoi(value), SIG_IGN);
   if (action == "pid") write_pid(value);
+  if (action == "drip") drip(std::stoi(value));
 }
 
 // Runs the actions in words [begin, end); returns 64 for a malformed list.

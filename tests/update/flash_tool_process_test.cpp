@@ -6,6 +6,7 @@
 
 #include "tests/support/fake_tool.hpp"
 #include "tests/update/update_fixture.hpp"
+#include "update/messages.hpp"
 
 namespace update_test {
 namespace {
@@ -115,6 +116,16 @@ TEST_F(FlashToolProcess, PassesTheExitStatusOn) {
     EXPECT_EQ(dialogs.shown[0].kind, c.box_kind);
     EXPECT_EQ(dialogs.shown[0].text, c.box_text);
   }
+}
+
+// A tool that prints a dot now and then is never silent, yet its time runs out.
+TEST_F(FlashToolProcess, StopsAToolThatTakesTooLong) {
+  app->flash_time_limit = 1s;
+  run_tool({"drip 100"});
+  ASSERT_EQ(dialogs.shown.size(), 1u);
+  EXPECT_EQ(dialogs.shown[0].kind, "error");
+  EXPECT_EQ(dialogs.shown[0].text, kToolTookTooLong);
+  EXPECT_EQ(button_state(), "normal");
 }
 
 TEST_F(FlashToolProcess, ReportsAToolThatIsGone) {

@@ -99,6 +99,8 @@ TEST_F(UpdateSequence, RunsEveryPhaseInOrderAndReportsSuccess) {
   EXPECT_EQ(fakes.tool.limits[0].output_limit, 64u * 1024);
   EXPECT_EQ(fakes.tool.limits[0].silence_limit, 30s);
   EXPECT_EQ(fakes.tool.limits[1].silence_limit, 30s);
+  EXPECT_EQ(fakes.tool.limits[0].time_limit, 20s);
+  EXPECT_EQ(fakes.tool.limits[1].time_limit, 10min);
   EXPECT_FALSE(fakes.lock.locked) << "the lock outlived the update";
 }
 
@@ -122,12 +124,15 @@ TEST_F(UpdateSequence, FlashesAWatchLeftInItsLoaderAtOnce) {
   EXPECT_EQ(report.statuses.back(), "✅ Update erfolgreich!");
 }
 
-TEST_F(UpdateSequence, GivesTheToolItsSilenceLimit) {
+TEST_F(UpdateSequence, GivesTheToolItsLimits) {
   script_watch_and_loader(fakes.ports);
-  run_update_sequence(report, fakes.platform(), UpdateInputs{fakes.files, "KV526", 1500ms});
+  run_update_sequence(report, fakes.platform(),
+                      UpdateInputs{fakes.files, "KV526", 1500ms, 2500ms, 9000ms});
   ASSERT_EQ(fakes.tool.limits.size(), 2u);
   EXPECT_EQ(fakes.tool.limits[0].silence_limit, 1500ms);
   EXPECT_EQ(fakes.tool.limits[1].silence_limit, 1500ms);
+  EXPECT_EQ(fakes.tool.limits[0].time_limit, 2500ms);
+  EXPECT_EQ(fakes.tool.limits[1].time_limit, 9000ms);
 }
 
 TEST_F(UpdateSequence, ShowsTheToolsOutputAsItArrives) {
@@ -387,6 +392,7 @@ TEST(UpdateFailures, ReportEachFailureOnceAndGiveTheButtonBack) {
   const std::string watch_hint = port_permission_hint("/dev/ttyACM0");
   const std::string loader_hint = port_permission_hint("/dev/ttyACM1");
   const std::string stopped(kToolStoppedAnswering);
+  const std::string too_long(kToolTookTooLong);
   const std::vector<FailureCase> cases = {
       {"no port names the watch or its loader",
        [](FakePlatform& f) {
@@ -430,6 +436,10 @@ TEST(UpdateFailures, ReportEachFailureOnceAndGiveTheButtonBack) {
        false},
       {"the tool falls silent while it flashes", [](FakePlatform& f) { f.tool.silent_at_run = 1; },
        stopped, 2, true},
+      {"the tool takes too long over its help", [](FakePlatform& f) { f.tool.too_slow_at_run = 0; },
+       too_long, 1, false},
+      {"the tool takes too long to flash", [](FakePlatform& f) { f.tool.too_slow_at_run = 1; },
+       too_long, 2, true},
       {"another update holds the lock", [](FakePlatform& f) { f.lock.held_elsewhere = true; },
        std::string(kAnotherUpdateRuns), 0, false, false},
       {"the lock cannot be taken",
