@@ -44,7 +44,8 @@ class ToolRunner {
   // process's exit code is given as it is (0xC0000005 and the like come out negative). Throws
   // std::runtime_error when the program cannot be started or its output cannot be read,
   // ToolSilentError when it outlives limits.silence_limit without output and ToolTooSlowError
-  // when its run outlasts limits.time_limit.
+  // when its run outlasts limits.time_limit. Once it returns or throws, nothing the tool started
+  // runs any more.
   virtual int run(const std::vector<std::string>& argv,
                   const std::function<void(std::string_view chunk)>& on_output,
                   const ToolLimits& limits) = 0;

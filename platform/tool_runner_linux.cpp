@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/adopted_orphans_linux.hpp"
 #include "platform/system_platform.hpp"
 #include "platform/unique_fd.hpp"
 
@@ -276,6 +277,8 @@ int SystemToolRunner::run(const std::vector<std::string>& argv,
                           const ToolLimits& limits) {
   if (argv.empty()) throw std::runtime_error("Kein Programm zum Starten angegeben");
   Pipe pipe = make_pipe();
+  // Declared before the tool: what the tool left outside its group is ended after it.
+  const AdoptedOrphans orphans;
   ToolProcess tool(spawn(argv, pipe.write_end.get()));
   pipe.write_end.reset();
   // Declared after the tool: on the way out the pipe is closed before the group is stopped, so

@@ -2,18 +2,21 @@
 // or its reader fails: the tool and everything it started are gone once run() is left.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "platform/system_platform.hpp"
 #include "tests/platform/fake_tool_script.hpp"
+#include "tests/support/child_process.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace {
@@ -48,6 +51,29 @@ bool running(pid_t pid) {
 bool ends_soon(pid_t pid) {
   for (int i = 0; i < 500 && running(pid); ++i) std::this_thread::sleep_for(10ms);
   return !running(pid);
+}
+
+// The children of this process, zombies included, by /proc.
+std::vector<pid_t> children_of_this_process() {
+  std::vector<pid_t> children;
+  for (const auto& entry : fs::directory_iterator("/proc")) {
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line)) continue;
+    std::istringstream fields(line.substr(line.rfind(')') + 2));
+    std::string state;
+    pid_t parent = 0;
+    if (fields >> state >> parent && parent == ::getpid()) {
+      children.push_back(std::stoi(entry.path().filename()));
+    }
+  }
+  return children;
+}
+
+bool adopts_orphans() {
+  int subreaper = 0;
+  ::prctl(PR_GET_CHILD_SUBREAPER, &subreaper);
+  return subreaper != 0;
 }
 
 // The processes of one script, each of which writes its number to a file of its own; whatever
@@ -116,6 +142,25 @@ using Script = std::vector<std::string>;
 // The child sleeps in the tool's group with the pipe open; the tool goes on once it runs.
 Script with_child(const std::string& tool, const std::string& child, const Script& then) {
   Script script = {"pid", tool, "child", "4", "pid", child, "sleep", kForever, "await", child};
+  script.insert(script.end(), then.begin(), then.end());
+  return script;
+}
+
+// The child leaves the tool's group and session and lets go of the pipe: neither a stop of the
+// group nor the pipe's end reaches it.
+Script with_escaped_child(const std::string& tool, const std::string& child, const Script& then) {
+  Script script = {"pid", tool,  "child", "6",      "setsid", "close",
+                   "pid", child, "sleep", kForever, "await",  child};
+  script.insert(script.end(), then.begin(), then.end());
+  return script;
+}
+
+// The same in a grandchild whose parent ends at once, as a daemon starts: it is an orphan before
+// the tool is stopped.
+Script with_escaped_grandchild(const std::string& tool, const std::string& child,
+                               const Script& then) {
+  Script script = {"pid",   tool,  "child", "8",     "child",  "6",     "setsid",
+                   "close", "pid", child,   "sleep", kForever, "await", child};
   script.insert(script.end(), then.begin(), then.end());
   return script;
 }
@@ -189,6 +234,34 @@ TEST(ToolRunnerStop, LeavesNoProcessOfTheToolBehind) {
        .limits = kQuickEnd,
        .reader = Reader::slow,
        .expected = Result::too_slow},
+      {.name = "silent tool, its child in a session of its own",
+       .script =
+           [](const std::string& tool, const std::string& child) {
+             return with_escaped_child(tool, child, {"sleep", kForever});
+           },
+       .limits = kQuickSilence,
+       .expected = Result::silent},
+      {.name = "dripping tool, an orphaned grandchild in a session of its own",
+       .script =
+           [](const std::string& tool, const std::string& child) {
+             return with_escaped_grandchild(tool, child, {"drip", "100"});
+           },
+       .limits = kQuickEnd,
+       .expected = Result::too_slow},
+      {.name = "more output than the limit, an orphaned grandchild in a session of its own",
+       .script =
+           [](const std::string& tool, const std::string& child) {
+             return with_escaped_grandchild(tool, child, {"line", "100000", "sleep", kForever});
+           },
+       .limits = ToolLimits{kSlowSilence.silence_limit, 1000},
+       .expected_status = -SIGTERM},
+      {.name = "tool exited, its child in a session of its own runs on",
+       .script =
+           [](const std::string& tool, const std::string& child) {
+             return with_escaped_child(tool, child, {"out", hex("fertig"), "exit", "0"});
+           },
+       .limits = kSlowSilence,
+       .expected_output = "fertig"},
       {.name = "reader fails at the first piece",
        .script =
            [](const std::string& tool, const std::string& child) {
@@ -219,7 +292,26 @@ TEST(ToolRunnerStop, LeavesNoProcessOfTheToolBehind) {
     if (const std::optional<pid_t> child = processes.pid("child")) {
       EXPECT_TRUE(ends_soon(*child)) << "the tool's child still runs";
     }
+    // What came to this process as an orphan was reaped; later orphans go elsewhere again.
+    EXPECT_EQ(children_of_this_process(), std::vector<pid_t>{});
+    EXPECT_FALSE(adopts_orphans());
   }
+}
+
+// Children that this process had before the run are its own, whether they still run or have
+// ended and wait for their parent: the run neither kills nor reaps them.
+TEST(ToolRunnerStop, LeavesTheProgramsOwnChildrenAlone) {
+  const pid_t sleeping =
+      test_support::spawn_child({fake_tool_script::fake_tool_path(), "sleep", kForever});
+  const pid_t ended = test_support::spawn_child({fake_tool_script::fake_tool_path(), "exit", "7"});
+  const Processes processes;
+  const Outcome outcome = run_fake_tool(
+      with_escaped_grandchild(processes.pid_file("tool"), processes.pid_file("child"), {}));
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_TRUE(running(sleeping));
+  EXPECT_EQ(test_support::wait_exit_code(ended), 7);
+  ::kill(sleeping, SIGKILL);
+  test_support::wait_exit_code(sleeping);
 }
 
 // Each gap is well below the limit, the whole run well above it.

@@ -18,6 +18,8 @@
 //   close               close standard output and standard error
 //   flood               write "x" as fast as the pipe takes it, for ever
 //   drip MS             write "." every MS milliseconds, a hundred times
+//   setsid              move to a session and process group of its own (not as the tool itself,
+//                       which leads its group)
 //   child N             the next N words are the actions of a child process, which then ends;
 //                       this process goes on after them
 // Writes go straight to the descriptors, so their order and pieces are exactly as listed.
@@ -136,6 +138,8 @@ bool run_nullary(const std::string& action) {
     close_output();
   else if (action == "flood")
     flood();
+  else if (action == "setsid")
+    ::setsid();
   else if (action == "fds")
     write_all(STDOUT_FILENO, open_fds());
   else if (action == "status")
