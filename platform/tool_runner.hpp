@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <functional>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -19,8 +20,8 @@ struct ToolLimits {
   // its status; what came after is never read.
   std::size_t output_limit = std::numeric_limits<std::size_t>::max();
   // A run that has not ended after this long, output or not, is stopped like a silent one and
-  // ToolTooSlowError is thrown.
-  std::chrono::milliseconds time_limit = std::chrono::milliseconds::max();
+  // ToolTooSlowError is thrown; none: no such limit.
+  std::optional<std::chrono::milliseconds> time_limit = std::nullopt;
 };
 
 // The tool printed nothing for longer than its silence limit and was stopped.

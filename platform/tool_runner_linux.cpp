@@ -30,11 +30,10 @@ constexpr milliseconds kStopGrace{1000};
 
 std::string errno_text(int error) { return std::generic_category().message(error); }
 
-// The time limit from now on; one beyond the clock's range never comes.
-SteadyClock::time_point after(milliseconds limit) {
-  const SteadyClock::time_point now = SteadyClock::now();
-  const auto range = std::chrono::duration_cast<milliseconds>(SteadyClock::time_point::max() - now);
-  return limit.count() < range.count() ? now + limit : SteadyClock::time_point::max();
+// When a run that starts now has had its time.
+SteadyClock::time_point run_time_up(const ToolLimits& limits) {
+  return limits.time_limit ? SteadyClock::now() + *limits.time_limit
+                           : SteadyClock::time_point::max();
 }
 
 struct Pipe {
@@ -189,7 +188,7 @@ class OutputFollower {
         limits_(limits),
         left_(limits.output_limit),
         deadline_(SteadyClock::now() + limits.silence_limit),
-        time_up_(after(limits.time_limit)) {}
+        time_up_(run_time_up(limits)) {}
 
   Ending follow(const std::function<void(std::string_view chunk)>& on_output) {
     while (output_.valid() || !exited_) {
@@ -290,7 +289,7 @@ int SystemToolRunner::run(const std::vector<std::string>& argv,
     tool.stop();
     tool.finish();
     if (ending == Ending::too_slow)
-      throw ToolTooSlowError(too_slow_text(argv[0], limits.time_limit));
+      throw ToolTooSlowError(too_slow_text(argv[0], *limits.time_limit));
     throw ToolSilentError(silence_text(argv[0], limits.silence_limit));
   }
   if (ending == Ending::output_limit) tool.stop();
