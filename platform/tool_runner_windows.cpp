@@ -175,6 +175,12 @@ class PipeReader {
 
 void stop(HANDLE job) { ::TerminateJobObject(job, kStoppedExitCode); }
 
+// When a run that starts now has had its time.
+SteadyClock::time_point run_time_up(const ToolLimits& limits) {
+  return limits.time_limit ? SteadyClock::now() + *limits.time_limit
+                           : SteadyClock::time_point::max();
+}
+
 DWORD wait_milliseconds(SteadyClock::time_point deadline) {
   const auto left = std::chrono::ceil<milliseconds>(deadline - SteadyClock::now());
   return static_cast<DWORD>(std::clamp<long long>(left.count(), 0, INFINITE - 1));
@@ -189,19 +195,30 @@ ToolSilentError silent_tool(const std::string& tool, std::chrono::milliseconds s
       " s lang nichts ausgegeben und wurde beendet");
 }
 
+ToolTooSlowError too_slow_tool(const std::string& tool, std::chrono::milliseconds time_limit) {
+  return ToolTooSlowError(
+      tool + " war nach " +
+      std::to_string(std::chrono::ceil<std::chrono::seconds>(time_limit).count()) +
+      " s nicht fertig und wurde beendet");
+}
+
 // Hands the output on until it ends, the limit is reached or the pipe outlives the tool by more
-// than a moment; throws ToolSilentError when the output pauses too long.
+// than a moment; throws ToolSilentError when the output pauses too long and ToolTooSlowError when
+// the tool is still running at time_up.
 OutputEnd read_output(PipeReader& reader, HANDLE process, const std::string& tool,
                       const std::function<void(std::string_view chunk)>& on_output,
-                      const ToolLimits& limits) {
+                      const ToolLimits& limits, SteadyClock::time_point time_up) {
   std::size_t left = limits.output_limit;
   SteadyClock::time_point silent_at = SteadyClock::now() + limits.silence_limit;
   std::optional<SteadyClock::time_point> linger_until;
   for (;;) {
     if (left == 0) return OutputEnd::limit_reached;
+    // Checked before each read as well: a tool that never pauses is never silent.
+    if (!linger_until && SteadyClock::now() >= time_up)
+      throw too_slow_tool(tool, *limits.time_limit);
     if (!reader.start()) return OutputEnd::closed;
     const SteadyClock::time_point deadline =
-        linger_until ? std::min(silent_at, *linger_until) : silent_at;
+        linger_until ? std::min(silent_at, *linger_until) : std::min(silent_at, time_up);
     const HANDLE handles[] = {reader.event(), process};
     const DWORD woken =
         ::WaitForMultipleObjects(linger_until ? 1 : 2, handles, FALSE, wait_milliseconds(deadline));
@@ -219,18 +236,30 @@ OutputEnd read_output(PipeReader& reader, HANDLE process, const std::string& too
     } else if (woken == WAIT_TIMEOUT) {
       if (linger_until && SteadyClock::now() >= *linger_until) return OutputEnd::outlived_tool;
       if (SteadyClock::now() >= silent_at) throw silent_tool(tool, limits.silence_limit);
+      // Else the time is up, which the next round tells.
     } else {
       throw_last_error("Auf das Programm lässt sich nicht warten");
     }
   }
 }
 
-// Whether the process ends within limit.
-bool exits_within(HANDLE process, std::chrono::milliseconds limit, const std::string& tool) {
-  const DWORD woken = ::WaitForSingleObject(process, wait_milliseconds(SteadyClock::now() + limit));
+// Whether the process ends by the deadline.
+bool exits_by(HANDLE process, SteadyClock::time_point deadline, const std::string& tool) {
+  const DWORD woken = ::WaitForSingleObject(process, wait_milliseconds(deadline));
   if (woken == WAIT_FAILED)
     throw_last_error("Auf das Ende von " + tool + " lässt sich nicht warten");
   return woken == WAIT_OBJECT_0;
+}
+
+// A tool whose output has ended is given its time to exit, as long as it may stay silent and its
+// time lasts; else it is stopped.
+void await_exit(HANDLE process, HANDLE job, const std::string& tool, const ToolLimits& limits,
+                SteadyClock::time_point time_up) {
+  const SteadyClock::time_point silent_at = SteadyClock::now() + limits.silence_limit;
+  if (exits_by(process, std::min(silent_at, time_up), tool)) return;
+  stop(job);
+  if (SteadyClock::now() >= silent_at) throw silent_tool(tool, limits.silence_limit);
+  throw too_slow_tool(tool, *limits.time_limit);
 }
 
 int exit_code(HANDLE process, const std::string& tool) {
@@ -253,6 +282,7 @@ int SystemToolRunner::run(const std::vector<std::string>& argv,
                           const std::function<void(std::string_view chunk)>& on_output,
                           const ToolLimits& limits) {
   if (argv.empty()) throw std::runtime_error("Kein Programm zum Starten angegeben");
+  const auto time_up = run_time_up(limits);
   OutputPipe pipe = make_output_pipe();
   const UniqueHandle job = make_job();
   const UniqueHandle process = start_in_job(argv, pipe.write_end.get(), job.get());
@@ -260,17 +290,16 @@ int SystemToolRunner::run(const std::vector<std::string>& argv,
   OutputEnd end;
   try {
     PipeReader reader(pipe.read_end.get());
-    end = read_output(reader, process.get(), argv[0], on_output, limits);
+    end = read_output(reader, process.get(), argv[0], on_output, limits, time_up);
   } catch (...) {
     stop(job.get());
     throw;
   }
-  // A tool whose output has ended is given its time to exit, as long as it may stay silent;
-  // whatever it left behind is stopped.
-  if (end != OutputEnd::closed) stop(job.get());
-  if (end == OutputEnd::closed && !exits_within(process.get(), limits.silence_limit, argv[0])) {
+  // A tool whose output has ended gets its time to exit; otherwise what holds the pipe is stopped.
+  if (end == OutputEnd::closed) {
+    await_exit(process.get(), job.get(), argv[0], limits, time_up);
+  } else {
     stop(job.get());
-    throw silent_tool(argv[0], limits.silence_limit);
   }
   const int status = exit_code(process.get(), argv[0]);
   stop(job.get());

@@ -2,6 +2,7 @@
 //   out HEX / err HEX   write the bytes (hex pairs) to standard output / standard error
 //   line N              write N bytes "x" without a line end
 //   flood               write "x" until the output is gone
+//   drip MS             write "." every MS milliseconds, a hundred times
 //   sleep MS            pause
 //   pid                 print the process id and a line end
 //   args                print every argument after this one in hex, one per line, and stop
@@ -9,11 +10,15 @@
 //   touch PATH          create PATH
 //   spawn ACTION...     start a copy of this program with the rest of the arguments, sharing
 //                       standard output and error; print its process id (before it runs) and end
+//   detach N            start a copy of this program with the next N words, detached: no console,
+//                       a process group of its own, no handle of ours, out of the job if the job
+//                       lets it; print its process id and a line end and go on after the N words
 //   exit N              end with exit code N (unsigned)
 // Writes go straight to the handles, so their order and pieces are exactly as listed.
 #include <io.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -81,6 +86,35 @@ void spawn(int first, int argc, wchar_t** argv) {
   ::CloseHandle(started.hProcess);
 }
 
+// With CREATE_BREAKAWAY_FROM_JOB first, which a job that does not allow it refuses.
+void detach(int first, int count, wchar_t** argv) {
+  wchar_t module[MAX_PATH];
+  ::GetModuleFileNameW(nullptr, module, MAX_PATH);
+  std::wstring line = L"\"" + std::wstring(module) + L"\"";
+  for (int i = first; i < first + count; ++i) line += L" " + std::wstring(argv[i]);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION started{};
+  const DWORD detached = DETACHED_PROCESS | CREATE_NEW_PROCESS_GROUP;
+  if (!::CreateProcessW(module, line.data(), nullptr, nullptr, FALSE,
+                        detached | CREATE_BREAKAWAY_FROM_JOB, nullptr, nullptr, &startup,
+                        &started) &&
+      !::CreateProcessW(module, line.data(), nullptr, nullptr, FALSE, detached, nullptr, nullptr,
+                        &startup, &started)) {
+    ::ExitProcess(70);
+  }
+  out(std::to_string(started.dwProcessId) + "\n");
+  ::CloseHandle(started.hThread);
+  ::CloseHandle(started.hProcess);
+}
+
+void drip(int pause_ms) {
+  for (int drop = 0; drop < 100; ++drop) {
+    out(".");
+    std::this_thread::sleep_for(std::chrono::milliseconds(pause_ms));
+  }
+}
+
 void try_handle(const std::wstring& number) {
   const HANDLE handle = reinterpret_cast<HANDLE>(static_cast<std::uintptr_t>(std::stoull(number)));
   DWORD written = 0;
@@ -122,12 +156,19 @@ int wmain(int argc, wchar_t** argv) {
     }
     if (++i == argc) return 64;
     const std::wstring value = argv[i];
+    if (action == L"detach") {
+      const int count = std::min(std::stoi(value), argc - i - 1);
+      detach(i + 1, count, argv);
+      i += count;
+      continue;
+    }
     if (action == L"out") out(from_hex(value));
     if (action == L"err") write_all(::GetStdHandle(STD_ERROR_HANDLE), from_hex(value));
     if (action == L"line") out(std::string(std::stoul(value), 'x'));
     if (action == L"sleep")
       std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(value)));
     if (action == L"handle") try_handle(value);
+    if (action == L"drip") drip(std::stoi(value));
     if (action == L"touch") {
       ::CloseHandle(
           ::CreateFileW(value.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));

@@ -6,6 +6,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/path_text.hpp"
@@ -152,6 +153,69 @@ TEST(WindowsToolRunner, ToolThatClosedItsOutputAndHangsIsStopped) {
                    [&](std::string_view chunk) { output += chunk; }, ToolLimits{300ms}),
                ToolSilentError);
   EXPECT_TRUE(process_ends(output));
+}
+
+// A tool that prints now and then is never silent, nor is one whose output never pauses; their
+// time runs out all the same.
+TEST(WindowsToolRunner, ToolThatTakesTooLongIsStoppedAndReported) {
+  const struct {
+    const char* name;
+    std::vector<std::string> actions;
+    bool slow_reader;
+  } cases[] = {
+      {"dripping", {"pid", "drip", "100"}, false},
+      {"never pausing", {"pid", "line", "20000000"}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SystemToolRunner runner;
+    std::string output;
+    try {
+      runner.run(
+          fake_tool(c.actions),
+          [&](std::string_view chunk) {
+            if (c.slow_reader) std::this_thread::sleep_for(20ms);
+            if (output.size() < 100) output += chunk;
+          },
+          ToolLimits{.silence_limit = 60s, .time_limit = 1s});
+      ADD_FAILURE() << "no exception";
+    } catch (const ToolTooSlowError& error) {
+      EXPECT_TRUE(
+          std::string(error.what()).ends_with(" war nach 1 s nicht fertig und wurde beendet"))
+          << error.what();
+    }
+    EXPECT_TRUE(process_ends(output));
+  }
+}
+
+// A child that the tool started detached, in a process group of its own and asking to leave the
+// job, ends with the run however the run ends.
+TEST(WindowsToolRunner, DetachedChildEndsWithTheRun) {
+  const std::vector<std::string> detached_sleep{"detach", "2", "sleep", "60000"};
+  const struct {
+    const char* name;
+    std::vector<std::string> then;
+    ToolLimits limits;
+  } cases[] = {
+      {"silent tool", {"sleep", "60000"}, ToolLimits{300ms}},
+      {"dripping tool", {"drip", "100"}, ToolLimits{.silence_limit = 60s, .time_limit = 1s}},
+      {"more output than the limit", {"line", "100000", "sleep", "60000"}, ToolLimits{60s, 4096}},
+      {"tool that exits", {}, kNoLimits},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<std::string> actions = detached_sleep;
+    actions.insert(actions.end(), c.then.begin(), c.then.end());
+    SystemToolRunner runner;
+    std::string output;
+    try {
+      runner.run(
+          fake_tool(actions), [&](std::string_view chunk) { output += chunk; }, c.limits);
+    } catch (const std::runtime_error&) {
+      // Stopped at a limit: how the run ended is told by the tests above.
+    }
+    EXPECT_TRUE(process_ends(output)) << output.substr(0, 100);
+  }
 }
 
 TEST(WindowsToolRunner, OutputLimitStopsTheToolAndCutsItsOutput) {
