@@ -11,11 +11,11 @@
 
 // bossac with -d prints a line per page: no healthy run is silent for anywhere near this long.
 inline constexpr std::chrono::milliseconds kToolSilenceLimit{30000};
-// A healthy bossac prints its help at once; the rest is for a loaded machine, a scanner that
+// A healthy bossac prints its help at once; the rest is for a loaded machine, a virus scanner that
 // checks the freshly written tool, or Wine, whose first start of a program can take seconds.
 inline constexpr std::chrono::milliseconds kProbeTimeLimit{20000};
-// The slowest healthy flash seen (the largest image, a chip slow to answer, -v) took about two
-// minutes; this is five times as much.
+// The slowest healthy flash measured (the largest image that fits, -v, a chip that holds every
+// reply back 10 ms) took 125 s; this is almost five times as much.
 inline constexpr std::chrono::milliseconds kFlashTimeLimit{600000};
 
 struct UpdateInputs {
