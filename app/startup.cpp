@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/missing_library_text.hpp"
 #include "script_library/script_library.hpp"
 #include "ui/step_images.hpp"
 #include "ui/tk.hpp"
@@ -25,9 +26,7 @@ bool ensure_image_facility(tk::Interp& root) {
   if (image_facility_usable()) return true;
   root.call({"wm", "withdraw", "."});
   root.call({"tk_messageBox", "-icon", "error", "-title", "Fehlende Bibliothek", "-message",
-             "Die Bildbibliothek (Tk-PNG-Unterstützung und pixman) ist nicht installiert oder "
-             "nicht nutzbar.\n\nInstallieren Sie sie zum Beispiel mit:\n"
-             "sudo apt-get install libtk8.6 libpixman-1-0"});
+             missing_image_library_text()});
   return false;
 }
 

@@ -1,0 +1,7 @@
+// The text of the "Fehlende Bibliothek" box: what is missing and what to do, in this system's
+// terms.
+#pragma once
+
+#include <string_view>
+
+std::string_view missing_image_library_text();
