@@ -10,7 +10,7 @@ include(${HOST_BUILD_DIR}/host-tools.cmake)
 
 set(prefix ${WINDOWS_TOOLCHAIN_PREFIX})
 foreach(file lib/libtk86.a lib/libtcl86.a lib/libpixman-1.a bin/bossac.exe include/xxhash.h
-             include/stb/stb_image.h share/tk-rc/tk_base.rc)
+             include/stb/stb_image.h include/zlib.h share/tk-rc/tk_base.rc)
   if(NOT EXISTS ${prefix}/${file})
     message(FATAL_ERROR "${prefix}/${file} is missing: run make windows-toolchain")
   endif()
@@ -26,6 +26,8 @@ target_link_libraries(tcl_tk INTERFACE
 target_include_directories(pixman SYSTEM INTERFACE ${prefix}/include/pixman-1)
 target_link_libraries(pixman INTERFACE ${prefix}/lib/libpixman-1.a)
 target_include_directories(header_libraries SYSTEM INTERFACE ${prefix}/include)
+# zlib: the copy inside Tcl's static library, with its headers from the toolchain.
+target_link_libraries(zlib INTERFACE tcl_tk)
 
 # The demo's firmware comes with the host's build of the simulator.
 set(SAMPLE_FIRMWARE_BIN ${HOST_BUILD_DIR}/sample-firmware.bin)

@@ -1,8 +1,11 @@
-// The step pictures' PNG decoder on any bytes: it never reads or writes out of bounds, and a
-// picture it gives has the size that the header check read off the same bytes, within the bound.
+// The step pictures' PNG decoder on any bytes: it never reads or writes out of bounds, a picture
+// it gives has the size that the header check read off the same bytes, within the bound, and it
+// never holds more memory than the image header and the size of the bytes allow.
 #include <string_view>
 
 #include "fuzz/check.hpp"
+#include "fuzz/counted_allocations.hpp"
+#include "ui/png_data_meter.hpp"
 #include "ui/png_decode.hpp"
 #include "ui/png_header.hpp"
 
@@ -12,11 +15,26 @@ namespace {
 // megabytes; the decoder takes the same paths.
 constexpr std::uint32_t kMaxSide = 256;
 
+// What stb_image may hold at once: the compressed data (in a buffer that doubles), the inflated
+// data (in one that doubles from a guess below its size when interlaced), and a few pictures of
+// 8 bytes a pixel while it de-interlaces and converts.
+std::size_t memory_bound(std::string_view bytes) {
+  constexpr std::size_t kSmall = 64 << 10;
+  const std::optional<PngSize> size = png_header_size(bytes);
+  const std::optional<std::uint64_t> data =
+      size ? png_image_data_size(bytes.substr(16, 13)) : std::nullopt;
+  if (!data) return 2 * bytes.size() + kSmall;
+  return 2 * bytes.size() + kSmall + 2 * *data + 4 * std::size_t{8} * size->width * size->height;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
+  reset_counted_peak();
   const std::optional<RgbaImage> image = decode_png(bytes, kMaxSide);
+  check(counted_peak() <= memory_bound(bytes),
+        "the decoder holds no more than the image header and the input's size allow");
   if (!image) return 0;
   const std::optional<PngSize> declared = png_header_size(bytes);
   check(declared && static_cast<std::uint32_t>(image->width) == declared->width &&

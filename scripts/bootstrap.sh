@@ -5,7 +5,8 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build pkg-config g++ make
-  tcl8.6-dev tk8.6-dev tk8.6 libx11-dev libserialport-dev libpixman-1-dev libpng-dev libstb-dev
+  tcl8.6-dev tk8.6-dev tk8.6 libx11-dev libserialport-dev libpixman-1-dev libpng-dev zlib1g-dev
+  libstb-dev
   libgtest-dev libxxhash-dev
   bossa-cli
   dpkg-dev file desktop-file-utils

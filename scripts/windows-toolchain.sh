@@ -142,6 +142,11 @@ install_headers() {
   done
 }
 
+# Tcl's static library carries zlib: its headers let the program use that copy.
+install_zlib_headers() {
+  cp "$src/tcl8.6/compat/zlib/zlib.h" "$src/tcl8.6/compat/zlib/zconf.h" "$prefix/include/"
+}
+
 fail() {
   echo "windows-toolchain: building $1 failed; the end of $dir/$1.log:" >&2
   tail -n 30 "$dir/$1.log" >&2
@@ -152,6 +157,7 @@ bash "$root/scripts/bootstrap.sh" g++-mingw-w64-x86-64-posix wine wine64 dpkg-de
 add_source_entries
 install_headers
 step tcl "tcl 8.6 static 1" build_tcl
+step zlib-headers "zlib of tcl 8.6 1" install_zlib_headers
 step tk "tk 8.6 static 2 $(sha256sum "$root/scripts/patches/tk-win-font-supplementary.patch")" build_tk
 step pixman "pixman static 1" build_pixman
 step bossac "bossac 1.9.1 static 2" build_bossac

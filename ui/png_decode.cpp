@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "ui/png_data_meter.hpp"
+
 // stb_image, header only (Debian's libstb-dev): the same code on every system, and safe on any
 // thread. Only its PNG reader, from memory; its functions stay private to this file.
 #define STB_IMAGE_IMPLEMENTATION
@@ -53,6 +55,8 @@ std::optional<std::string> chunks_for_stb(std::string_view png) {
 
 std::optional<RgbaImage> decode_png(std::string_view bytes, std::uint32_t max_side) {
   if (bytes.size() > INT_MAX) return std::nullopt;
+  // Before stb_image sees the data: it would grow its buffer for whatever the data inflates to.
+  if (PngDataMeter meter; !meter.take(bytes)) return std::nullopt;
   const std::optional<std::string> png = chunks_for_stb(bytes);
   if (!png) return std::nullopt;
   const auto* data = reinterpret_cast<const stbi_uc*>(png->data());

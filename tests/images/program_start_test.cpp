@@ -3,7 +3,10 @@
 #include <sys/stat.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "huge_png.hpp"
 #include "tests/support/program_run.hpp"
@@ -24,6 +27,32 @@ TEST(ProgramStart, WindowMapsBesideAHugePictureAndAFifo) {
   const test_support::ProgramRun run =
       test_support::run_until_window({program, dir.path(), true, std::chrono::seconds(20)});
   EXPECT_TRUE(run.window_mapped) << describe(run);
+}
+
+// Each picture's data would inflate to 256 MB, and its header says one pixel: the start holds
+// what it holds without pictures. (The fault: gigabytes before the window mapped.)
+TEST(ProgramStart, PicturesWhoseDataInflatesBeyondTheirHeaderCostNoMemory) {
+  test_support::TempDir dir;
+  const fs::path bare = dir.path() / "bare", beside = dir.path() / "beside";
+  fs::create_directories(bare);
+  fs::create_directories(beside);
+  fs::copy_file(UPDATER_EXE, bare / "updater-without-pictures");
+  fs::copy_file(UPDATER_EXE, beside / "updater-beside-bombs");
+  const std::string bomb = test_support::png_bomb(1, std::uint64_t{256} << 20);
+  for (int step = 1; step <= 4; ++step) {
+    std::ofstream(beside / (std::to_string(step) + ".png"), std::ios::binary) << bomb;
+  }
+
+  const test_support::ProgramRun without = test_support::run_until_window(
+      {bare / "updater-without-pictures", dir.path(), true, std::chrono::seconds(20)});
+  const test_support::ProgramRun with = test_support::run_until_window(
+      {beside / "updater-beside-bombs", dir.path(), true, std::chrono::seconds(20)});
+  ASSERT_TRUE(without.peak_memory_kb) << describe(without);
+  ASSERT_TRUE(with.peak_memory_kb) << describe(with);
+  constexpr long kFewMegabytes = 4 * 1024;
+  EXPECT_LE(*with.peak_memory_kb, *without.peak_memory_kb + kFewMegabytes)
+      << "peak KB beside the pictures " << *with.peak_memory_kb << ", without them "
+      << *without.peak_memory_kb;
 }
 
 }  // namespace

@@ -107,13 +107,17 @@ TEST_P(BrokenStepImages, GiveNoPicture) {
     test_support::write_text_file(dir.path() / "2.png", bytes.substr(0, bytes.size() / 2));
   }
   if (kind == "directory") std::filesystem::create_directory(dir.path() / "2.png");
+  if (kind == "data beyond its header") {
+    test_support::write_png_bomb(dir.path() / "2.png", 1, std::uint64_t{64} << 20);
+  }
   const std::string images_before = tk.call({"image", "names"});
   EXPECT_FALSE(load_step_images(tk, dir.path()).at(2));
   EXPECT_EQ(tk.call({"image", "names"}), images_before) << "a failed read left a photo behind";
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, BrokenStepImages,
-                         ::testing::Values("text", "empty", "truncated", "directory"));
+                         ::testing::Values("text", "empty", "truncated", "directory",
+                                           "data beyond its header"));
 
 // Tk would decode the huge one whole (gigabytes, for a minute) and wait for a writer of the FIFO
 // for ever; neither holds up the others.

@@ -39,6 +39,14 @@ void watch(Display* display, pid_t child, const ProgramStart& start, ProgramRun&
   }
 }
 
+std::optional<long> peak_memory_kb(pid_t process) {
+  std::ifstream status("/proc/" + std::to_string(process) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmHWM:")) return std::stol(line.substr(6));
+  }
+  return std::nullopt;
+}
+
 std::string take_file(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
   std::string content{std::istreambuf_iterator<char>(in), {}};
@@ -72,6 +80,7 @@ ProgramRun run_until_window(const ProgramStart& start) {
   }
   ProgramRun run;
   watch(display, child, start, run);
+  if (run.window_mapped) run.peak_memory_kb = peak_memory_kb(child);
   if (!run.exit_status) {
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);

@@ -17,6 +17,8 @@ struct ProgramRun {
   std::optional<int> exit_status;
   std::string standard_output;
   std::string standard_error;
+  // The most memory it held, resident, until its window mapped (VmHWM); none if it never mapped.
+  std::optional<long> peak_memory_kb;
 };
 
 // For a failure message: how the run went.
