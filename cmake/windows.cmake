@@ -16,13 +16,26 @@ foreach(file lib/libtk86.a lib/libtcl86.a lib/libpixman-1.a bin/bossac.exe inclu
   endif()
 endforeach()
 
+# NETAPI32 and USERENV are no known system DLLs, which Windows would look for beside the program
+# first: Tcl's calls to them load them at the first call instead, by then only from System32
+# (win/system_dlls_only.c).
+find_program(DLLTOOL x86_64-w64-mingw32-dlltool REQUIRED)
+set(delay_loaded "")
+foreach(dll netapi32 userenv)
+  set(import_library ${CMAKE_BINARY_DIR}/lib${dll}-delay-loaded.a)
+  execute_process(COMMAND ${DLLTOOL} --input-def ${PROJECT_SOURCE_DIR}/win/${dll}.def
+                          --output-delaylib ${import_library} COMMAND_ERROR_IS_FATAL ANY)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/win/${dll}.def)
+  list(APPEND delay_loaded ${import_library})
+endforeach()
+
 # Tk before Tcl, each stub library after its library; then what they use of Windows.
 target_include_directories(tcl_tk SYSTEM INTERFACE ${prefix}/include)
 target_compile_definitions(tcl_tk INTERFACE STATIC_BUILD)
 target_link_libraries(tcl_tk INTERFACE
   ${prefix}/lib/libtk86.a ${prefix}/lib/libtkstub86.a ${prefix}/lib/libtcl86.a
   ${prefix}/lib/libtclstub86.a
-  netapi32 userenv ws2_32 gdi32 comdlg32 imm32 comctl32 shell32 uuid ole32 oleaut32)
+  ${delay_loaded} ws2_32 gdi32 comdlg32 imm32 comctl32 shell32 uuid ole32 oleaut32)
 target_include_directories(pixman SYSTEM INTERFACE ${prefix}/include/pixman-1)
 target_link_libraries(pixman INTERFACE ${prefix}/lib/libpixman-1.a)
 target_include_directories(header_libraries SYSTEM INTERFACE ${prefix}/include)
@@ -62,7 +75,7 @@ configure_file(${PROJECT_SOURCE_DIR}/win/program.rc.in ${WINDOWS_RESOURCES} @ONL
 # script library; shipped without the libraries' debugging information.
 function(windows_program target)
   set_target_properties(${target} PROPERTIES WIN32_EXECUTABLE ON)
-  target_sources(${target} PRIVATE ${WINDOWS_RESOURCES})
+  target_sources(${target} PRIVATE ${WINDOWS_RESOURCES} ${PROJECT_SOURCE_DIR}/win/system_dlls_only.c)
   # Source properties hold per directory: set them where the program is made.
   set_source_files_properties(${WINDOWS_RESOURCES} PROPERTIES
     INCLUDE_DIRECTORIES ${WINDOWS_TOOLCHAIN_PREFIX}/share/tk-rc

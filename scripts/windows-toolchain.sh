@@ -111,12 +111,15 @@ build_pixman() {
 }
 
 # The command-line program only; its makefile links it static, so it needs nothing beside it.
+# Like the updater it loads DLLs only from System32 (win/system_dlls_only.c).
 build_bossac() {
   local bossa
   bossa=$(unpack bossa)
   (cd "$bossa" &&
-    make -j"$jobs" OS=MINGW32 EXE=.exe CXX=$cxx VERSION=1.9.1 COMMON_LIBS=-lsetupapi \
-      bin/bossac.exe) >"$dir/bossac.log" 2>&1 || fail bossac
+    $cc -O2 -c "$root/win/system_dlls_only.c" -o system_dlls_only.o &&
+    make -j"$jobs" OS=MINGW32 EXE=.exe CXX=$cxx VERSION=1.9.1 \
+      COMMON_LIBS="$bossa/system_dlls_only.o -lsetupapi" bin/bossac.exe) >"$dir/bossac.log" 2>&1 ||
+    fail bossac
   mkdir -p "$prefix/bin"
   # Carried inside the program: without its debugging information it is a quarter of the size.
   $host-strip -o "$prefix/bin/bossac.exe" "$bossa/bin/bossac.exe"
@@ -160,6 +163,6 @@ step tcl "tcl 8.6 static 1" build_tcl
 step zlib-headers "zlib of tcl 8.6 1" install_zlib_headers
 step tk "tk 8.6 static 2 $(sha256sum "$root/scripts/patches/tk-win-font-supplementary.patch")" build_tk
 step pixman "pixman static 1" build_pixman
-step bossac "bossac 1.9.1 static 2" build_bossac
+step bossac "bossac 1.9.1 static 3 $(sha256sum "$root/win/system_dlls_only.c")" build_bossac
 step googletest "googletest static 1" build_googletest
 echo "Windows toolchain ready: $prefix"
