@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "app/missing_library_text.hpp"
+#include "app/start_failure.hpp"
 #include "script_library/script_library.hpp"
 #include "ui/step_images.hpp"
 #include "ui/tk.hpp"
@@ -16,7 +17,7 @@ Tcl_Interp* create_main_window(const char* argv0) {
   // Tk names the application, and the window's class, after argv0.
   Tcl_SetVar2(interp, "argv0", nullptr, argv0, TCL_GLOBAL_ONLY);
   if (!prepare_script_library(interp) || Tcl_Init(interp) != TCL_OK || Tk_Init(interp) != TCL_OK) {
-    std::fprintf(stderr, "Tk kann nicht gestartet werden: %s\n", Tcl_GetStringResult(interp));
+    report_start_failure(Tcl_GetStringResult(interp));
     return nullptr;
   }
   return interp;

@@ -7,7 +7,8 @@ namespace tk {
 class Interp;
 }
 
-// Creates the interpreter with Tk loaded, or prints why not and returns null.
+// Creates the interpreter with Tk loaded, or reports why not (report_start_failure) and returns
+// null.
 Tcl_Interp* create_main_window(const char* argv0);
 
 // Tells whether step pictures can be read and resampled; if not, shows the "Fehlende Bibliothek"

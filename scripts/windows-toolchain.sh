@@ -156,7 +156,7 @@ fail() {
   exit 1
 }
 
-bash "$root/scripts/bootstrap.sh" g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev patch
+bash "$root/scripts/bootstrap.sh" g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev patch xdotool
 add_source_entries
 install_headers
 step tcl "tcl 8.6 static 1" build_tcl

@@ -1,0 +1,8 @@
+#include <cstdio>
+#include <string>
+
+#include "app/start_failure.hpp"
+
+void report_start_failure(std::string_view reason) {
+  std::fprintf(stderr, "Tk kann nicht gestartet werden: %s\n", std::string(reason).c_str());
+}
