@@ -16,4 +16,5 @@ bash "$here/wine_update_test.sh" "$windows/zarnu-updater-demo.exe" "$linux/watch
   "$linux/sample-firmware.bin" "$windows/wine-tests/update"
 bash "$here/wine_planted_dll_test.sh" "$windows/zarnu-updater.exe" \
   "$windows/tests/platform/windows/dll-search/planted.dll" "$windows/wine-tests/planted-dlls"
-bash "$here/wine_start_failure_test.sh" "$windows/zarnu-updater.exe" "$windows/wine-tests/start-failure"
+bash "$here/wine_start_failure_test.sh" "$windows/zarnu-updater.exe" \
+  "$windows/wine-tests/start-failure"
