@@ -4,6 +4,7 @@
 
 #include "payload/payload.hpp"
 #include "platform/temp_directory.hpp"
+#include "ui/window_icon.hpp"
 #include "ui/work_area.hpp"
 
 KV510FlasherGUI::KV510FlasherGUI(tk::Interp& root_window, Platform platform_, Dialogs& dialogs_)
@@ -14,6 +15,7 @@ KV510FlasherGUI::KV510FlasherGUI(tk::Interp& root_window, Platform platform_, Di
       platform(platform_),
       dialogs(dialogs_) {
   root.call({"wm", "title", ".", "Softwareupdate für zarnu DED-Evuri QV7"});
+  set_window_icon(root);
   root.call(
       {"wm", "geometry", ".", std::to_string(kWindowWidth) + "x" + std::to_string(kWindowHeight)});
   root.call({"wm", "resizable", ".", "0", "0"});

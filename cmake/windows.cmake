@@ -67,6 +67,7 @@ file(WRITE ${CMAKE_BINARY_DIR}/script-library.txt.new "${library_index}")
 file(COPY_FILE ${CMAKE_BINARY_DIR}/script-library.txt.new ${CMAKE_BINARY_DIR}/script-library.txt
      ONLY_IF_DIFFERENT)
 
+include(${PROJECT_SOURCE_DIR}/cmake/version_resource.cmake)
 set(MANIFEST ${PROJECT_SOURCE_DIR}/win/zarnu-updater.manifest CACHE INTERNAL "")
 set(WINDOWS_RESOURCES ${CMAKE_BINARY_DIR}/program.rc CACHE INTERNAL "")
 configure_file(${PROJECT_SOURCE_DIR}/win/program.rc.in ${WINDOWS_RESOURCES} @ONLY)
@@ -79,6 +80,7 @@ function(windows_program target)
   # Source properties hold per directory: set them where the program is made.
   set_source_files_properties(${WINDOWS_RESOURCES} PROPERTIES
     INCLUDE_DIRECTORIES ${WINDOWS_TOOLCHAIN_PREFIX}/share/tk-rc
-    OBJECT_DEPENDS "${MANIFEST};${CMAKE_BINARY_DIR}/script-library.txt")
+    OBJECT_DEPENDS "${MANIFEST};${CMAKE_BINARY_DIR}/script-library.txt;${PROGRAM_ICON}")
+  add_dependencies(${target} program_icon)
   target_link_options(${target} PRIVATE $<$<CONFIG:Release>:-s>)
 endfunction()

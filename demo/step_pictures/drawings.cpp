@@ -113,12 +113,13 @@ Canvas update_mode() {
   return canvas;
 }
 
-Canvas program_icon() {
-  Canvas canvas(128, 128);
-  const Point c{64, 64};
-  canvas.fill(rounded_box({4, 4}, {124, 124}, 24), kAccent);
-  draw_watch(canvas, c, 36, kLitFace);
-  canvas.fill(stroke({64, 44}, {64, 66}, 8), kGreen);
-  canvas.fill(triangle({48, 62}, {80, 62}, {64, 82}), kGreen);
+Canvas program_icon(int size) {
+  Canvas canvas(size, size);
+  const double s = size / 128.0;  // drawn on a grid of 128, at any size
+  const Point c{64 * s, 64 * s};
+  canvas.fill(rounded_box({4 * s, 4 * s}, {124 * s, 124 * s}, 24 * s), kAccent);
+  draw_watch(canvas, c, 36 * s, kLitFace);
+  canvas.fill(stroke({64 * s, 44 * s}, {64 * s, 66 * s}, 8 * s), kGreen);
+  canvas.fill(triangle({48 * s, 62 * s}, {80 * s, 62 * s}, {64 * s, 82 * s}), kGreen);
   return canvas;
 }

@@ -9,5 +9,6 @@ Canvas cable_plugged_in();   // 2: the watch on its USB cable
 Canvas button_held();        // 3: a dark face and a finger's arrow at the side button
 Canvas update_mode();        // 4: circling arrows around the watch on its cable
 
-// The program's icon for the desktop: the lit watch on a tile, the new firmware going in.
-Canvas program_icon();
+// The program's icon (desktop, window, Windows' .exe): the lit watch on a tile, the new firmware
+// going in; size x size pixels.
+Canvas program_icon(int size);
