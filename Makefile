@@ -11,13 +11,24 @@ WINDOWS_TOOLCHAIN ?= $(HOME)/.cache/zarnu-updater/windows-toolchain
 
 # Build options, passed to CMake only when given: make build FIRMWARE_BIN=fw.bin FIRMWARE_NAME=KV526
 cmake_option = $(if $(filter undefined,$(origin $(1))),,-D$(1)=$($(1)))
+cmake_file_option = $(if $(filter undefined,$(origin $(1))),,-D$(1)=$(abspath $($(1))))
 CMAKE_OPTIONS = $(call cmake_option,FIRMWARE_BIN) $(call cmake_option,FIRMWARE_NAME) \
                 $(call cmake_option,BOSSAC_EXE)
+# Signing of the Windows program: make windows SIGN_CERT=cert.pem SIGN_KEY=key.pem (README.md).
+SIGN_OPTIONS = $(call cmake_file_option,SIGN_CERT) $(call cmake_file_option,SIGN_KEY) \
+               $(call cmake_option,SIGN_TIMESTAMP_URL)
+
+# Dates inside what is built (the signing time, the copyright year, the package's files): the
+# commit's, so that a rebuild of one commit gives the same bytes.
+SOURCE_DATE_EPOCH ?= $(shell git log -1 --format=%ct 2>/dev/null)
+export SOURCE_DATE_EPOCH
+DIST_DIR ?= dist
+REBUILD_DIR ?= build-rebuild
 
 # Tests that touch Tk need an X display; without one they run under a private Xvfb.
 with_display = $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1280x1024x24")
 
-.PHONY: all setup configure build test test-tsan test-as-user asan-build test-asan fuzz demo host-tools windows test-windows windows-toolchain package check-package format clean
+.PHONY: all setup configure build test test-tsan test-as-user asan-build test-asan fuzz demo host-tools windows test-windows windows-toolchain package check-package release check-reproducible format clean
 
 all: build
 
@@ -82,20 +93,41 @@ host-tools: setup
 	cmake --build $(BUILD_DIR) -j $(JOBS) --target host_tools watch-sim
 
 windows: windows-toolchain host-tools
-	$(cross_configure) -B $(WINDOWS_DIR) -DBUILD_TESTING=OFF $(CMAKE_OPTIONS)
+	$(cross_configure) -B $(WINDOWS_DIR) -DBUILD_TESTING=OFF $(CMAKE_OPTIONS) $(SIGN_OPTIONS)
 	cmake --build $(WINDOWS_DIR) -j $(JOBS)
 
 # Under Wine: the back-ends' unit tests, then the program (carrying the sample firmware) and a
-# whole update of the simulated watch by the demo program.
+# whole update of the simulated watch by the demo program. Signed with SIGN_CERT and SIGN_KEY, the
+# signatures of the program and of the bossac.exe it extracts are checked against SIGN_CERT.
 test-windows: windows-toolchain host-tools
 	$(cross_configure) -B $(WINDOWS_TEST_DIR) -DBUILD_TESTING=ON \
-	  -DFIRMWARE_BIN=$(abspath $(BUILD_DIR))/sample-firmware.bin -DFIRMWARE_NAME=KV526
+	  -DFIRMWARE_BIN=$(abspath $(BUILD_DIR))/sample-firmware.bin -DFIRMWARE_NAME=KV526 \
+	  $(SIGN_OPTIONS)
 	cmake --build $(WINDOWS_TEST_DIR) -j $(JOBS)
 	cd $(WINDOWS_TEST_DIR) && ctest --output-on-failure -j $(JOBS)
-	bash tests/windows/run.sh $(WINDOWS_TEST_DIR) $(BUILD_DIR) $(WINDOWS_TOOLCHAIN)/prefix
+	bash tests/windows/run.sh $(WINDOWS_TEST_DIR) $(BUILD_DIR) $(if $(SIGN_CERT),$(abspath $(SIGN_CERT)))
+
+# The shipped files of one firmware, with their checksums: make release FIRMWARE_BIN=fw.bin
+# FIRMWARE_NAME=KV526 [SIGN_CERT=... SIGN_KEY=...] puts the .exe, the .deb and SHA256SUMS into
+# DIST_DIR.
+release:
+	@test -n "$(FIRMWARE_BIN)" || { echo "make release needs FIRMWARE_BIN (and FIRMWARE_NAME)" >&2; exit 2; }
+	$(MAKE) --no-print-directory package windows
+	rm -rf $(DIST_DIR)
+	mkdir -p $(DIST_DIR)
+	cp $(WINDOWS_DIR)/zarnu-updater.exe $(BUILD_DIR)/zarnu-updater_*.deb $(DIST_DIR)/
+	cd $(DIST_DIR) && sha256sum zarnu-updater.exe zarnu-updater_*.deb >SHA256SUMS
+	@cat $(DIST_DIR)/SHA256SUMS
+
+# Builds the release's .exe and .deb once more, in directories of their own, and compares them
+# with those in DIST_DIR byte for byte (make release first, with the same options).
+check-reproducible:
+	bash scripts/check_reproducible.sh $(DIST_DIR) $(REBUILD_DIR) $(abspath $(BUILD_DIR)) \
+	  $(WINDOWS_TOOLCHAIN)/prefix $(CMAKE_OPTIONS) $(SIGN_OPTIONS)
 
 format:
 	git ls-files '*.cpp' '*.hpp' | xargs clang-format -i
 
 clean:
-	rm -rf $(BUILD_DIR) $(TSAN_DIR) $(ASAN_DIR) $(WINDOWS_DIR) $(WINDOWS_TEST_DIR)
+	rm -rf $(BUILD_DIR) $(TSAN_DIR) $(ASAN_DIR) $(WINDOWS_DIR) $(WINDOWS_TEST_DIR) $(REBUILD_DIR) \
+	  $(DIST_DIR)

@@ -68,6 +68,17 @@ file(COPY_FILE ${CMAKE_BINARY_DIR}/script-library.txt.new ${CMAKE_BINARY_DIR}/sc
      ONLY_IF_DIFFERENT)
 
 include(${PROJECT_SOURCE_DIR}/cmake/version_resource.cmake)
+include(${PROJECT_SOURCE_DIR}/cmake/signing.cmake)
+
+# The bossac.exe the shipped program carries: a copy, signed when the program is.
+if(BOSSAC_EXE)
+  set(SHIPPED_BOSSAC ${CMAKE_BINARY_DIR}/carried/bossac.exe)
+  file(MAKE_DIRECTORY ${CMAKE_BINARY_DIR}/carried)
+  signed_copy(${BOSSAC_EXE} ${SHIPPED_BOSSAC})
+else()
+  set(SHIPPED_BOSSAC "")
+endif()
+
 set(MANIFEST ${PROJECT_SOURCE_DIR}/win/zarnu-updater.manifest CACHE INTERNAL "")
 set(WINDOWS_RESOURCES ${CMAKE_BINARY_DIR}/program.rc CACHE INTERNAL "")
 configure_file(${PROJECT_SOURCE_DIR}/win/program.rc.in ${WINDOWS_RESOURCES} @ONLY)

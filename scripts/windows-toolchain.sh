@@ -77,12 +77,16 @@ unpack() {  # PACKAGE -> directory of the unpacked sources
   echo "$target"
 }
 
+# Tcl keeps its install directories in the library (::tcl::pkgconfig), and so in the program:
+# configured for a neutral prefix and staged into the real one, it carries no path of this machine.
 build_tcl() {
-  local tcl
+  local tcl stage=$dir/tcl-stage
   tcl=$(unpack tcl8.6)
+  rm -rf "$stage"
   (cd "$tcl/win" &&
-    ./configure --host=$host --enable-64bit --disable-shared --prefix="$prefix" CC=$cc &&
-    make -j"$jobs" && make install) >"$dir/tcl.log" 2>&1 || fail tcl
+    ./configure --host=$host --enable-64bit --disable-shared --prefix=/tcl CC=$cc &&
+    make -j"$jobs" && make install INSTALL_ROOT="$stage" &&
+    cp -a "$stage/tcl/." "$prefix/") >"$dir/tcl.log" 2>&1 || fail tcl
 }
 
 build_tk() {
@@ -156,10 +160,11 @@ fail() {
   exit 1
 }
 
-bash "$root/scripts/bootstrap.sh" g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev patch xdotool
+bash "$root/scripts/bootstrap.sh" g++-mingw-w64-x86-64-posix wine wine64 dpkg-dev patch xdotool \
+  icoutils osslsigncode openssl
 add_source_entries
 install_headers
-step tcl "tcl 8.6 static 1" build_tcl
+step tcl "tcl 8.6 static 2 neutral prefix" build_tcl
 step zlib-headers "zlib of tcl 8.6 1" install_zlib_headers
 step tk "tk 8.6 static 2 $(sha256sum "$root/scripts/patches/tk-win-font-supplementary.patch")" build_tk
 step pixman "pixman static 1" build_pixman

@@ -17,6 +17,26 @@ start_display() {  # [SCREEN], e.g. 1366x768x24
 start_wine() {
   mkdir -p "$WINEPREFIX"
   timeout 300 wineboot -i </dev/null >"$work/wineboot.log" 2>&1 || fail "wineboot failed"
+  keep_user_folders_in_prefix
+}
+
+# Wine links the user's Desktop, Documents, Downloads (and the like) to the Linux home directory:
+# a test that saves "to the desktop" would write into $HOME. Plain directories of the prefix.
+keep_user_folders_in_prefix() {
+  local profile folder
+  for profile in "$WINEPREFIX"/drive_c/users/*/; do
+    for folder in "$profile"*; do
+      [[ -L "$folder" ]] || continue
+      rm "$folder"
+      mkdir "$folder"
+    done
+  done
+  folder=$(find "$WINEPREFIX/drive_c/users" -mindepth 2 -maxdepth 2 -type l | head -n1)
+  [[ -z "$folder" ]] || fail "$folder still leads out of the Wine prefix"
+  for folder in Desktop Documents Downloads; do
+    [[ -d "$WINEPREFIX/drive_c/users/$(id -un)/$folder" ]] ||
+      fail "no folder $folder in the Wine prefix"
+  done
 }
 
 # Ends a background process of the test, if it still runs.

@@ -3,11 +3,12 @@
 # an umlaut, with its step pictures beside it, from another working directory, no Tcl installed,
 # and foreign Tcl files where Tcl would look for them on disk, on a 1366x768 screen. It must print
 # both extraction lines with the payloads' sizes, map its window with its title, 800 wide and as
-# tall as the screen leaves room for, and never read a foreign file.
+# tall as the screen leaves room for, and never read a foreign file. With SIGN_CERT, the program
+# and the bossac.exe it extracts must carry valid signatures by that certificate.
 #
-#   wine_start_test.sh EXE FIRMWARE BOSSAC WORK
+#   wine_start_test.sh EXE FIRMWARE BOSSAC WORK [SIGN_CERT]
 set -euo pipefail
-exe=$1 firmware=$2 bossac=$3 work=$4
+exe=$1 firmware=$2 bossac=$3 work=$4 sign_cert=${5:-}
 source "$(dirname "$0")/wine_session.sh"
 trap stop_session EXIT
 
@@ -32,6 +33,12 @@ for dir in "$work/Jürgens Programme/lib/tcl8/8.5" "$work/foreign/tm"; do
   echo "$foreign" >"$dir/msgcat-9.9.tm"
 done
 
+# A valid Authenticode signature of FILE by the self-signed CERT.
+verify_signature() {  # FILE CERT
+  osslsigncode verify -CAfile "$2" -in "$1" >"$work/verify.txt" 2>&1 ||
+    fail "the signature of $1 does not verify: $(cat "$work/verify.txt")"
+}
+
 title="Softwareupdate für zarnu DED-Evuri QV7"
 (cd "$work/elsewhere" &&
   TCL_LIBRARY='Z:'"$work/foreign/tcl8.6" TK_LIBRARY='Z:'"$work/foreign/tk8.6" \
@@ -42,6 +49,14 @@ window=$(wait_for_window "$title" 90) || {
   fail "no window titled \"$title\""
 }
 sed -i "s/\r$//" "$work/out.txt"  # the program writes Windows line ends
+if [[ -n "$sign_cert" ]]; then
+  verify_signature "$exe" "$sign_cert"
+  extracted=$(find "$WINEPREFIX/drive_c" -name bossac.exe -newer "$work/display" | head -n1)
+  [[ -n "$extracted" ]] || fail "no bossac.exe extracted under $WINEPREFIX/drive_c"
+  verify_signature "$extracted" "$sign_cert"
+  cmp -s "$extracted" "$bossac" || fail "the extracted $extracted is not $bossac"
+  echo "signatures: the program's and the extracted $(basename "$extracted")'s verified"
+fi
 sleep 1  # let Tk draw the window's content
 import -window root "$work/screenshot.png"
 echo "screenshot: $work/screenshot.png"
