@@ -18,12 +18,14 @@ deb=$(cd "$dist" && ls zarnu-updater_*.deb)
 }
 
 rm -rf "$rebuild"
-cmake -S . -B "$rebuild/linux" -G Ninja -DBUILD_TESTING=OFF "$@" >"$rebuild.linux.log"
-cmake --build "$rebuild/linux" -j "$jobs" --target package >>"$rebuild.linux.log"
+mkdir -p "$rebuild"
+cmake -S . -B "$rebuild/linux" -G Ninja --no-warn-unused-cli -DBUILD_TESTING=OFF "$@" \
+  >"$rebuild/linux.log"
+cmake --build "$rebuild/linux" -j "$jobs" --target package >>"$rebuild/linux.log"
 cmake -S . -B "$rebuild/windows" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake \
   -DWINDOWS_TOOLCHAIN_PREFIX="$prefix" -DHOST_BUILD_DIR="$host" -DBUILD_TESTING=OFF "$@" \
-  >"$rebuild.windows.log"
-cmake --build "$rebuild/windows" -j "$jobs" --target zarnu-updater >>"$rebuild.windows.log"
+  >"$rebuild/windows.log"
+cmake --build "$rebuild/windows" -j "$jobs" --target zarnu-updater >>"$rebuild/windows.log"
 
 status=0
 for pair in "zarnu-updater.exe:$rebuild/windows/zarnu-updater.exe" "$deb:$rebuild/linux/$deb"; do
@@ -33,8 +35,10 @@ for pair in "zarnu-updater.exe:$rebuild/windows/zarnu-updater.exe" "$deb:$rebuil
     status=1
   fi
 done
-# Nothing of the building machine's directories inside.
-for file in "$dist/zarnu-updater.exe" "$rebuild/windows/zarnu-updater.exe"; do
+# Nothing of the building machine's directories inside the programs.
+dpkg-deb -x "$dist/$deb" "$rebuild/deb-contents"
+for file in "$dist/zarnu-updater.exe" "$rebuild/windows/zarnu-updater.exe" \
+  "$rebuild/deb-contents/usr/lib/zarnu-updater/zarnu-updater"; do
   if strings -a "$file" | grep -F -e "$PWD" -e "$host" -e "$prefix" -e "$HOME/"; then
     echo "a path of this machine in $file" >&2
     status=1

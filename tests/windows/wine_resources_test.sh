@@ -4,11 +4,19 @@
 # whose firmware label tries to break out of its string; and the .exe's icon, which must be the
 # program's own .ico, not Tk's feather.
 #
+# Last, a screenshot of the program at its start in a virtual desktop, where the title bar shows
+# the window's icon.
+#
 #   wine_resources_test.sh EXE VERSION_PROBE HOSTILE_LABEL_EXE ICO WORK
 set -euo pipefail
-exe=$1 probe=$2 hostile=$3 ico=$4 work=$5
+exe=$(realpath "$1") probe=$2 hostile=$3 ico=$4 work=$5
 source "$(dirname "$0")/wine_session.sh"
-trap stop_session EXIT
+program_pid=""
+cleanup() {
+  stop_process "$program_pid"
+  stop_session
+}
+trap cleanup EXIT
 
 start_session
 
@@ -60,3 +68,9 @@ diff -r "$work/exe-icon" "$work/program-icon" >&2 || fail "the .exe's icon is no
 sizes=$(cd "$work/exe-icon" && ls | sed -E 's/^icon_[0-9]+_([0-9]+)x.*/\1/' | sort -n | xargs)
 [[ "$sizes" == "16 24 32 48 64 256" ]] || fail "the icon's sizes are $sizes"
 echo "PASS: the version resource, and the program's own icon at $sizes pixels"
+
+use_virtual_desktop 1024x960
+(cd "$work" && timeout 120 wine "$exe" </dev/null >"$work/out.txt" 2>&1) &
+program_pid=$!
+screenshot_after_line "$work/out.txt" '^Bossac extrahiert' 90 "$work/screenshot.png" &&
+  echo "screenshot: $work/screenshot.png"

@@ -39,6 +39,25 @@ keep_user_folders_in_prefix() {
   done
 }
 
+# Every Wine window from here on inside one virtual desktop of SIZE (as Windows would frame them:
+# title bars with their icons), for the screenshots.
+use_virtual_desktop() {  # SIZE
+  wine reg add 'HKCU\Software\Wine\Explorer' /v Desktop /d Default /f </dev/null >/dev/null 2>&1 &&
+    wine reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Default /d "$1" /f \
+      </dev/null >/dev/null 2>&1 || fail "cannot set up the virtual desktop"
+  # The desktop Wine already made stays until Wine ends.
+  wineserver -k
+  wineserver -w
+}
+
+# A screenshot of the display once LOG has a line matching PATTERN (the virtual desktop shows
+# no X windows to wait for).
+screenshot_after_line() {  # LOG PATTERN SECONDS FILE
+  wait_for_line "$1" "$2" "$3" || return 1
+  sleep 1  # let the window draw
+  import -window root "$4"
+}
+
 # Ends a background process of the test, if it still runs.
 stop_process() {  # PID or ""
   [[ -z "$1" ]] && return

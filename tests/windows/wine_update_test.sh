@@ -61,9 +61,11 @@ map_ports &
 mapper_pid=$!
 wait_for_line "$work/ports" '^COM5' 10 || fail "the ports file shows no COM5: $(cat "$work/sim-ports")"
 
+use_virtual_desktop 1024x960
 timeout 300 wine "$demo" --ports-file "Z:$work/ports" --autostart </dev/null >"$work/demo.log" 2>&1 &
 demo_pid=$!
-screenshot_result_box "$demo_pid" "$work/screenshot.png" 300 &&
+# The result box stays open for 2 seconds; the demo prints its text as it shows it.
+screenshot_after_line "$work/demo.log" '^(Erfolg|Fehler)' 300 "$work/screenshot.png" &&
   echo "screenshot: $work/screenshot.png"
 demo_status=0
 wait "$demo_pid" || demo_status=$?
