@@ -105,13 +105,15 @@ test-windows: windows-toolchain host-tools
 	  $(SIGN_OPTIONS)
 	cmake --build $(WINDOWS_TEST_DIR) -j $(JOBS)
 	cd $(WINDOWS_TEST_DIR) && ctest --output-on-failure -j $(JOBS)
-	bash tests/windows/run.sh $(WINDOWS_TEST_DIR) $(BUILD_DIR) $(if $(SIGN_CERT),$(abspath $(SIGN_CERT)))
+	bash tests/windows/run.sh $(WINDOWS_TEST_DIR) $(BUILD_DIR) \
+	  $(if $(SIGN_CERT),$(abspath $(SIGN_CERT)))
 
 # The shipped files of one firmware, with their checksums: make release FIRMWARE_BIN=fw.bin
 # FIRMWARE_NAME=KV526 [SIGN_CERT=... SIGN_KEY=...] puts the .exe, the .deb and SHA256SUMS into
 # DIST_DIR.
 release:
-	@test -n "$(FIRMWARE_BIN)" || { echo "make release needs FIRMWARE_BIN (and FIRMWARE_NAME)" >&2; exit 2; }
+	@test -n "$(FIRMWARE_BIN)" || \
+	  { echo "make release needs FIRMWARE_BIN (and FIRMWARE_NAME)" >&2; exit 2; }
 	$(MAKE) --no-print-directory package windows
 	rm -rf $(DIST_DIR)
 	mkdir -p $(DIST_DIR)

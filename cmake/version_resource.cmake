@@ -5,18 +5,16 @@
 # it may end the string: quotes are doubled, backslashes doubled, and control characters, which
 # no field shows, are refused.
 function(resource_string out text)
-  foreach(code RANGE 1 31)
+  foreach(code RANGE 1 32)
+    if(code EQUAL 32)
+      set(code 127)  # DEL
+    endif()
     string(ASCII ${code} control)
     string(FIND "${text}" "${control}" at)
     if(NOT at EQUAL -1)
       message(FATAL_ERROR "\"${text}\" has a control character, which a version field cannot show")
     endif()
   endforeach()
-  string(ASCII 127 delete)
-  string(FIND "${text}" "${delete}" at)
-  if(NOT at EQUAL -1)
-    message(FATAL_ERROR "\"${text}\" has a control character, which a version field cannot show")
-  endif()
   string(REPLACE "\\" "\\\\" text "${text}")
   string(REPLACE "\"" "\"\"" text "${text}")
   set(${out} "\"${text}\"" PARENT_SCOPE)
