@@ -12,6 +12,7 @@ const char kUsage[] =
     "                 [--reply-delay-ms N] [--loader-delay-ms N] [--deaf-ms N]\n"
     "                 [--other-device-after-ms N] [--other-device-name NAME]\n"
     "                 [--other-device-description TEXT] [--other-device-dump FILE]\n"
+    "                 [--erase-delay-ms N] [--write-delay-ms N]\n"
     "                 [--app-name NAME] [--app-description TEXT]\n"
     "                 [--loader-name NAME] [--loader-description TEXT]\n"
     "  --ports-file FILE   keep FILE listing the present ports: DEVICE<TAB>DESCRIPTION\n"
@@ -33,12 +34,15 @@ const char kUsage[] =
     "                      --other-device-description (default: Feather M0 (UF2))\n"
     "  --other-device-dump FILE\n"
     "                      keep every byte the other device receives in FILE\n"
+    "  --erase-delay-ms N  a slow chip erase: its reply comes N ms later still\n"
+    "  --write-delay-ms N  slow page writes: each one's reply comes N ms later still\n"
     "  --app-name NAME, --loader-name NAME\n"
     "                      file name of the port's link (default: ttyACM-app, ttyACM-loader)\n"
     "  --app-description TEXT, --loader-description TEXT\n"
     "                      the port's description in the ports file\n"
     "Events, one line each on stdout: READY, APP PATH, LOADER PATH, GONE PATH, OTHER PATH,\n"
-    "TOUCH, RESET, NO-HANGUP (closed at 1200 baud without HUPCL: DTR stayed up, no reset).\n";
+    "TOUCH, ERASE, WRITE (the first page write after an erase), RESET,\n"
+    "NO-HANGUP (closed at 1200 baud without HUPCL: DTR stayed up, no reset).\n";
 
 namespace {
 
@@ -125,6 +129,10 @@ Options parse_options(std::span<const std::string_view> arguments) {
       options.other_device_description = value();
     } else if (name == "other-device-dump") {
       options.other_device_dump = value();
+    } else if (name == "erase-delay-ms") {
+      options.erase_delay_ms = parse_number<std::uint32_t>(name, value());
+    } else if (name == "write-delay-ms") {
+      options.write_delay_ms = parse_number<std::uint32_t>(name, value());
     } else if (name == "app-name") {
       options.app_name = parse_link_name(name, value());
     } else if (name == "loader-name") {

@@ -34,6 +34,10 @@ struct Options {
   std::optional<std::string> other_device_name;  // none: the watch's own port's
   std::string other_device_description = "Feather M0 (UF2)";
   std::optional<std::filesystem::path> other_device_dump;
+  // A slow chip erase and slow page writes (the X and Y commands): their replies come this much
+  // later still.
+  std::uint32_t erase_delay_ms = 0;
+  std::uint32_t write_delay_ms = 0;
   bool help = false;
 };
 

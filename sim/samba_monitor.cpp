@@ -97,6 +97,7 @@ void SambaMonitor::execute_extension(const SambaCommand& command, std::string& r
   switch (command.letter) {
     case 'X':
       chip_.nvmctrl().erase_rows_from(address);
+      ++erases_;
       reply = std::string("X") + kNewline;
       break;
     case 'Y':
@@ -104,6 +105,7 @@ void SambaMonitor::execute_extension(const SambaCommand& command, std::string& r
         copy_buffer_ = address;
       } else {
         chip_.nvmctrl().program(address, chip_.read(copy_buffer_, std::min(value, kSramSize)));
+        ++writes_;
       }
       reply = std::string("Y") + kNewline;
       break;

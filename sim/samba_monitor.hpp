@@ -26,6 +26,9 @@ class SambaMonitor {
   std::string feed(std::span<const std::uint8_t> input);
   // The client went away: a half-received command is dropped.
   void disconnect() { parser_.clear(); }
+  // How many chip erases (the X command) and page writes (Y from the buffer) it has run.
+  std::uint64_t erases() const { return erases_; }
+  std::uint64_t writes() const { return writes_; }
 
  private:
   void execute(const SambaCommand& command, std::string& reply);
@@ -38,6 +41,8 @@ class SambaMonitor {
   std::uint64_t commands_seen_ = 0;
   bool terminal_mode_ = false;
   std::uint32_t copy_buffer_ = 0;
+  std::uint64_t erases_ = 0;
+  std::uint64_t writes_ = 0;
 };
 
 }  // namespace sim

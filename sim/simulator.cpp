@@ -175,7 +175,10 @@ void Simulator::read_port() {
     if (length == 0) break;
     // The application's own protocol is not simulated; its input is dropped.
     if (port_kind_ != PortKind::kLoader || deaf(Clock::now())) continue;
-    queue_reply(monitor_.feed(std::span(buffer.data(), length)));
+    const std::uint64_t erases_before = monitor_.erases();
+    const std::uint64_t writes_before = monitor_.writes();
+    std::string reply = monitor_.feed(std::span(buffer.data(), length));
+    queue_reply(std::move(reply), slow_steps(erases_before, writes_before));
     if (chip_.reset_requested()) on_software_reset();
   }
 }
@@ -232,13 +235,31 @@ void Simulator::on_touch_reset() {
   }
 }
 
-void Simulator::queue_reply(std::string reply) {
+// The extra delay of an erase or a write the last input ran, each first one announced.
+std::chrono::milliseconds Simulator::slow_steps(std::uint64_t erases_before,
+                                                std::uint64_t writes_before) {
+  std::chrono::milliseconds delay{0};
+  if (monitor_.erases() != erases_before) {
+    announce("ERASE");
+    written_since_erase_ = false;
+    delay += std::chrono::milliseconds(options_.erase_delay_ms);
+  }
+  if (monitor_.writes() != writes_before) {
+    if (!written_since_erase_) announce("WRITE");
+    written_since_erase_ = true;
+    delay += std::chrono::milliseconds(options_.write_delay_ms);
+  }
+  return delay;
+}
+
+void Simulator::queue_reply(std::string reply, std::chrono::milliseconds extra_delay) {
   if (reply.empty()) return;
-  if (options_.reply_delay_ms == 0) {
+  const auto delay = std::chrono::milliseconds(options_.reply_delay_ms) + extra_delay;
+  if (delay.count() == 0 && replies_.empty()) {
     output_ += reply;
     return;
   }
-  const auto due = Clock::now() + std::chrono::milliseconds(options_.reply_delay_ms);
+  const auto due = Clock::now() + delay;
   replies_.push_back({due, std::move(reply)});
 }
 

@@ -67,7 +67,8 @@ class Simulator {
   void on_touch();
   void on_software_reset();
   void on_touch_reset();
-  void queue_reply(std::string reply);
+  std::chrono::milliseconds slow_steps(std::uint64_t erases_before, std::uint64_t writes_before);
+  void queue_reply(std::string reply, std::chrono::milliseconds extra_delay);
   void send_replies();
   void run_due_timers();
 
@@ -76,6 +77,7 @@ class Simulator {
   SambaMonitor monitor_;
   UniqueFd signals_;
   std::filesystem::path link_dir_;
+  bool written_since_erase_ = false;
   bool owns_link_dir_ = false;
   std::unique_ptr<PtyPort> port_;
   PortKind port_kind_ = PortKind::kApplication;
