@@ -90,7 +90,7 @@ cross_configure = cmake -S . -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86
 
 host-tools: setup
 	cmake -S . -B $(BUILD_DIR) -G Ninja
-	cmake --build $(BUILD_DIR) -j $(JOBS) --target host_tools watch-sim
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target host_tools watch-sim close_window
 
 windows: windows-toolchain host-tools
 	$(cross_configure) -B $(WINDOWS_DIR) -DBUILD_TESTING=OFF $(CMAKE_OPTIONS) $(SIGN_OPTIONS)

@@ -3,15 +3,14 @@
 #include <string>
 
 #include "payload/payload.hpp"
-#include "platform/temp_directory.hpp"
 #include "ui/window_icon.hpp"
 #include "ui/work_area.hpp"
 
-KV510FlasherGUI::KV510FlasherGUI(tk::Interp& root_window, Platform platform_, Dialogs& dialogs_)
+KV510FlasherGUI::KV510FlasherGUI(tk::Interp& root_window, Platform platform_, Dialogs& dialogs_,
+                                 CarriedFiles& carried_files_, PreparedStepImages& step_pictures_)
     : root(root_window),
-      flash_files({FIRMWARE_BASE64, FIRMWARE_HASH, [this] { return firmware_file; }},
-                  {BOSSAC_BASE64, BOSSAC_HASH, [this] { return bossac_path; }},
-                  [] { return system_temp_directory(); }),
+      carried_files(carried_files_),
+      step_pictures(step_pictures_),
       platform(platform_),
       dialogs(dialogs_) {
   root.call({"wm", "title", ".", "Softwareupdate für zarnu DED-Evuri QV7"});

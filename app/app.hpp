@@ -11,10 +11,11 @@
 #include <string_view>
 #include <vector>
 
-#include "payload/payload_flash_files.hpp"
+#include "payload/carried_files.hpp"
 #include "platform/platform.hpp"
 #include "ui/dialogs.hpp"
 #include "ui/gui_thread.hpp"
+#include "ui/step_images.hpp"
 #include "ui/tk.hpp"
 #include "update/update_reporter.hpp"
 #include "update/update_sequence.hpp"
@@ -22,7 +23,10 @@
 class KV510FlasherGUI : public UpdateReporter {
  public:
   // Builds the whole window on root; afterwards the application is ready for the main loop.
-  KV510FlasherGUI(tk::Interp& root, Platform platform, Dialogs& dialogs);
+  // carried_files and step_pictures are at work since main made them; the constructor takes
+  // their results where its steps stand.
+  KV510FlasherGUI(tk::Interp& root, Platform platform, Dialogs& dialogs,
+                  CarriedFiles& carried_files, PreparedStepImages& step_pictures);
   KV510FlasherGUI(const KV510FlasherGUI&) = delete;
   KV510FlasherGUI& operator=(const KV510FlasherGUI&) = delete;
 
@@ -61,8 +65,11 @@ class KV510FlasherGUI : public UpdateReporter {
   const std::string success_color = "#4CAF50";
   std::optional<std::string> firmware_file;
   std::optional<std::string> bossac_path;
-  // The two files as the tool gets them, checked again at each update.
-  PayloadFlashFiles flash_files;
+  // Why writing the files out failed, in German; none when it did not.
+  std::optional<std::string> extraction_failure;
+  // The two files, written at start and checked again and handed to the tool at each update.
+  CarriedFiles& carried_files;
+  PreparedStepImages& step_pictures;
   std::string version_name;
   // How long the flash tool may print nothing before it is stopped.
   std::chrono::milliseconds tool_silence_limit = kToolSilenceLimit;

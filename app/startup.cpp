@@ -7,9 +7,16 @@
 
 #include "app/missing_library_text.hpp"
 #include "app/start_failure.hpp"
+#include "payload/carried_files.hpp"
+#include "platform/compose_cache.hpp"
 #include "script_library/script_library.hpp"
 #include "ui/step_images.hpp"
 #include "ui/tk.hpp"
+
+void use_private_compose_cache(const CarriedFiles& carried) {
+  // Without the directory, libX11 parses the file as it always did.
+  if (carried.private_directory()) use_compose_cache_in(*carried.private_directory());
+}
 
 Tcl_Interp* create_main_window(const char* argv0) {
   Tcl_FindExecutable(argv0);

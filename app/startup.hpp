@@ -3,9 +3,15 @@
 
 #include <tcl.h>
 
+class CarriedFiles;
+
 namespace tk {
 class Interp;
 }
+
+// Points libX11's Compose cache into the private directory of the carried files, where there is
+// one. Before Tk starts.
+void use_private_compose_cache(const CarriedFiles& carried);
 
 // Creates the interpreter with Tk loaded, or reports why not (report_start_failure) and returns
 // null.

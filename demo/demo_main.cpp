@@ -2,7 +2,6 @@
 #include <tk.h>
 
 #include "app/app.hpp"
-#include "app/early_start.hpp"
 #include "app/startup.hpp"
 #include "demo/autostart.hpp"
 #include "demo/demo_options.hpp"
@@ -12,7 +11,9 @@ int main(int argc, char** argv) {
   const auto options = parse_demo_options({argv + 1, argv + argc});
   if (!options) return 2;
   ignore_broken_pipes();
-  EarlyStart early;
+  CarriedFiles carried(embedded_payloads(), system_places());
+  use_private_compose_cache(carried);
+  PreparedStepImages pictures(step_pictures_directory());
   Tcl_Interp* interp = create_main_window(argv[0]);
   if (interp == nullptr) return 1;
   tk::Interp root(interp);
@@ -22,7 +23,7 @@ int main(int argc, char** argv) {
   SelfAnsweringDialogs self_answering(root);
   TkDialogs interactive(root);
   Dialogs& dialogs = options->autostart ? static_cast<Dialogs&>(self_answering) : interactive;
-  KV510FlasherGUI app(root, platform.platform(), dialogs);
+  KV510FlasherGUI app(root, platform.platform(), dialogs, carried, pictures);
   if (options->autostart) arm_autostart(app, self_answering);
   Tk_MainLoop();
   end_program(0);

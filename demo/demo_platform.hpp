@@ -11,7 +11,6 @@
 
 #include "demo/ports_file_scanner.hpp"
 #include "platform/system_platform.hpp"
-#include "platform/temp_directory.hpp"
 
 // The real runner, remembering each run: its arguments, when it started and how long it took.
 class RecordingToolRunner : public ToolRunner {
@@ -36,11 +35,10 @@ class RecordingToolRunner : public ToolRunner {
 
 class DemoPlatform {
  public:
-  // The lock file goes into lock_directory: tests that run side by side each give their own.
-  explicit DemoPlatform(
-      std::filesystem::path ports_file,
-      std::function<std::filesystem::path()> lock_directory = private_system_temp_directory)
-      : ports_(std::move(ports_file)), lock_(std::move(lock_directory)) {}
+  // The update lock is taken on lock_place: tests that run side by side each give their own.
+  explicit DemoPlatform(std::filesystem::path ports_file,
+                        std::function<std::filesystem::path()> lock_place = update_lock_place)
+      : ports_(std::move(ports_file)), lock_(std::move(lock_place)) {}
   Platform platform() {
     return Platform{ports_, reset_, access_, tool, clock_, modem_manager_, lock_};
   }

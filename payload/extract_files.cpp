@@ -1,10 +1,7 @@
-#include "payload/extract_files.hpp"
-
 #include <iostream>
 #include <utility>
 
 #include "app/app.hpp"
-#include "app/early_start.hpp"
 #include "payload/payload.hpp"
 #include "platform/program_directory.hpp"
 #include "platform/temp_directory.hpp"
@@ -14,13 +11,14 @@ PayloadTexts embedded_payloads() {
 }
 
 PayloadPlaces system_places() {
-  return {[] { return system_temp_directory(); }, [] { return program_directory(); }};
+  return {user_runtime_directory,
+          [](std::vector<std::string>& notes) { return system_temp_directory(notes); },
+          program_directory};
 }
 
 void KV510FlasherGUI::extract_files() {
-  EarlyStart* early = EarlyStart::current();
-  std::optional<ExtractedFiles> files = early ? early->finish_extraction(std::cout) : std::nullopt;
-  if (!files) files = extract_payloads(embedded_payloads(), system_places(), std::cout);
-  firmware_file = std::move(files->firmware_file);
-  bossac_path = std::move(files->bossac_path);
+  ExtractedFiles files = carried_files.finish_extraction(std::cout);
+  firmware_file = std::move(files.firmware_file);
+  bossac_path = std::move(files.bossac_path);
+  extraction_failure = std::move(files.failure);
 }

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 // Points libX11's Compose cache (XCOMPOSECACHE) into dir, unless the user chose a cache; input
-// methods stay as they are. To be called before Tk starts and before any other thread runs, as
-// it changes the environment. libX11 never uses such a cache for root, and Windows has none.
+// methods stay as they are. To be called before Tk starts and before any thread that reads the
+// environment runs, as it changes it. libX11 never uses such a cache for root, and Windows has
+// none.
 void use_compose_cache_in(const std::filesystem::path& dir);

@@ -10,6 +10,9 @@
 #include <string>
 #include <string_view>
 
+#include "platform/tool_runner.hpp"
+#include "platform/unique_fd.hpp"
+
 // What goes into a file, handed to the sink piece by piece; it may throw, which abandons the file.
 using FileContent = std::function<void(const std::function<void(std::string_view)>& sink)>;
 
@@ -41,11 +44,6 @@ void replace_file(const std::filesystem::path& target, const FileContent& conten
 // user's, with the permissions it gives and no others.
 bool is_own_private_file(const std::filesystem::path& file, bool executable);
 
-// Whether file is a regular file (a link is not followed) of size bytes that holds content and,
-// if executable, may be run by its owner.
-bool file_holds(const std::filesystem::path& file, std::size_t size, const FileContent& content,
-                bool executable);
-
 // Hands the bytes of file to sink, piece by piece, if it is a regular file of exactly size bytes.
 // A link is not followed, and a FIFO or device is never read. Returns false for anything else
 // and when the file cannot be read whole.
@@ -74,6 +72,18 @@ int open_for_reading(const std::filesystem::path& file);
 // Whether the file open on fd belongs to the current user, who may run it.
 bool runnable_by_owner(int fd);
 
-// A path under which this program and its children reach the very file open on fd, as long as it
-// stays open, whatever becomes of its name.
-std::string path_of_open_file(int fd);
+// What the tool is given of a file: a name that stays valid for the tool's whole run, whatever
+// becomes of this program, for bytes that nobody can change any more, and what the tool must
+// inherit for that name.
+struct ToolFile {
+  UniqueFd held;
+  std::string path;
+  std::optional<InheritedFile> inherited;
+};
+
+// The file open on fd as the tool gets it; check held, not fd, for what the tool will read.
+// Linux: a sealed copy in memory (memfd: no write, no growing, no shrinking, no new seals), named
+// /dev/fd/<number> for the tool, which inherits it under that number; executable lets it be run,
+// and a system that forbids running such a copy gets a German refusal. Windows: the file itself,
+// held open against writers, under its own path. Throws std::runtime_error.
+ToolFile file_for_tool(UniqueFd fd, bool executable, int number);

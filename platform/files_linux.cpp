@@ -1,4 +1,6 @@
 #include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/sendfile.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -6,9 +8,9 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
-#include <system_error>
 #include <utility>
 
+#include "platform/errno_text.hpp"
 #include "platform/files.hpp"
 #include "platform/unique_fd.hpp"
 
@@ -17,7 +19,28 @@ namespace fs = std::filesystem;
 namespace {
 
 [[noreturn]] void throw_errno(int error, const std::string& what) {
-  throw std::system_error(error, std::generic_category(), what);
+  throw std::runtime_error(what + ": " + german_errno_text(error));
+}
+
+// Flags of kernels since 6.3, spelled out for older headers.
+constexpr unsigned kMemfdNoexecSeal = 0x0008U;
+constexpr unsigned kMemfdExec = 0x0010U;
+
+// A file in memory that can be sealed; one for a program says so, since vm.memfd_noexec may make
+// the kernel refuse to run any other (and at its level 2 refuses such a file altogether).
+int memory_file(bool executable) {
+  const char* name = executable ? "bossac" : "firmware";
+  const unsigned flags = MFD_CLOEXEC | MFD_ALLOW_SEALING;
+  int fd = ::memfd_create(name, flags | (executable ? kMemfdExec : kMemfdNoexecSeal));
+  // A kernel before 6.3 knows neither flag: all its memory files can be run.
+  if (fd < 0 && errno == EINVAL) fd = ::memfd_create(name, flags);
+  if (fd < 0 && executable && errno == EACCES) {
+    throw std::runtime_error(
+        "Das System erlaubt keine Programme aus dem Arbeitsspeicher (vm.memfd_noexec = 2), "
+        "so lässt sich das Flash-Tool nicht sicher starten");
+  }
+  if (fd < 0) throw_errno(errno, "kann keine Kopie im Arbeitsspeicher anlegen");
+  return fd;
 }
 
 void write_all(int fd, std::string_view bytes, const fs::path& target) {
@@ -29,17 +52,6 @@ void write_all(int fd, std::string_view bytes, const fs::path& target) {
     }
     bytes.remove_prefix(static_cast<std::size_t>(written));
   }
-}
-
-bool read_exactly(int fd, char* buffer, std::size_t size) {
-  while (size > 0) {
-    const ssize_t got = ::read(fd, buffer, size);
-    if (got < 0 && errno == EINTR) continue;
-    if (got <= 0) return false;
-    buffer += got;
-    size -= static_cast<std::size_t>(got);
-  }
-  return true;
 }
 
 }  // namespace
@@ -91,26 +103,6 @@ bool is_own_private_file(const fs::path& file, bool executable) {
   struct stat info {};
   return ::lstat(file.c_str(), &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid() &&
          (info.st_mode & 07777) == (executable ? 0700 : 0600);
-}
-
-bool file_holds(const fs::path& file, std::size_t size, const FileContent& content,
-                bool executable) {
-  UniqueFd fd(::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC));
-  struct stat info {};
-  if (!fd.valid() || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) ||
-      static_cast<std::size_t>(info.st_size) != size ||
-      (executable && (info.st_mode & S_IXUSR) == 0)) {
-    return false;
-  }
-  std::string buffer;
-  bool same = true;
-  content([&](std::string_view piece) {
-    if (!same) return;
-    buffer.resize(piece.size());
-    same = read_exactly(fd.get(), buffer.data(), piece.size()) && buffer == piece;
-  });
-  char extra;
-  return same && ::read(fd.get(), &extra, 1) == 0;
 }
 
 bool read_regular_file(const fs::path& file, std::uint64_t size,
@@ -182,8 +174,22 @@ bool runnable_by_owner(int fd) {
   return ::fstat(fd, &info) == 0 && info.st_uid == ::geteuid() && (info.st_mode & S_IXUSR) != 0;
 }
 
-// Through the program's own entry in /proc: the tool starts with no descriptor but its output
-// inherited, and the kernel resolves the link to the open file itself.
-std::string path_of_open_file(int fd) {
-  return "/proc/" + std::to_string(::getpid()) + "/fd/" + std::to_string(fd);
+ToolFile file_for_tool(UniqueFd fd, bool executable, int number) {
+  struct stat info {};
+  if (::fstat(fd.get(), &info) != 0) throw_errno(errno, "kann eine offene Datei nicht prüfen");
+  UniqueFd copy(memory_file(executable));
+  off_t offset = 0;
+  while (offset < info.st_size) {
+    const ssize_t sent =
+        ::sendfile(copy.get(), fd.get(), &offset, static_cast<std::size_t>(info.st_size - offset));
+    if (sent < 0 && errno == EINTR) continue;
+    if (sent < 0) throw_errno(errno, "kann keine Kopie im Arbeitsspeicher schreiben");
+    if (sent == 0) break;  // the file shrank: the check of the copy will tell
+  }
+  if (::fcntl(copy.get(), F_ADD_SEALS, F_SEAL_WRITE | F_SEAL_GROW | F_SEAL_SHRINK | F_SEAL_SEAL) !=
+      0) {
+    throw_errno(errno, "kann die Kopie im Arbeitsspeicher nicht versiegeln");
+  }
+  const int held = copy.get();
+  return {std::move(copy), "/dev/fd/" + std::to_string(number), InheritedFile{held, number}};
 }

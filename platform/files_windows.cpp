@@ -47,17 +47,6 @@ UniqueHandle create_beside(const fs::path& target, std::wstring& name) {
   return UniqueHandle();
 }
 
-bool read_exactly(HANDLE file, char* buffer, std::size_t size) {
-  while (size > 0) {
-    const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(size, 1 << 20));
-    DWORD got = 0;
-    if (!::ReadFile(file, buffer, piece, &got, nullptr) || got == 0) return false;
-    buffer += got;
-    size -= got;
-  }
-  return true;
-}
-
 // A file on disk, not a link, a directory or a device such as "NUL" or "COM1".
 bool is_regular(HANDLE file, std::uint64_t& size) {
   BY_HANDLE_FILE_INFORMATION info{};
@@ -181,25 +170,6 @@ bool is_own_private_file(const fs::path& file, bool /*executable*/) {
          (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == 0;
 }
 
-bool file_holds(const fs::path& file, std::size_t size, const FileContent& content,
-                bool /*executable*/) {
-  // No write sharing: nobody changes the file while it is compared.
-  UniqueHandle handle(::CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-  std::uint64_t actual = 0;
-  if (!handle.valid() || !is_regular(handle.get(), actual) || actual != size) return false;
-  std::string buffer;
-  bool same = true;
-  content([&](std::string_view piece) {
-    if (!same) return;
-    buffer.resize(piece.size());
-    same = read_exactly(handle.get(), buffer.data(), piece.size()) && buffer == piece;
-  });
-  char extra;
-  DWORD got = 0;
-  return same && ::ReadFile(handle.get(), &extra, 1, &got, nullptr) && got == 0;
-}
-
 bool read_regular_file(const fs::path& file, std::uint64_t size,
                        const std::function<void(std::string_view)>& sink) {
   const UniqueHandle handle(::CreateFileW(file.c_str(), GENERIC_READ,
@@ -267,6 +237,8 @@ int open_for_reading(const fs::path& file) {
 // Windows has no execute bit: every regular file may be started.
 bool runnable_by_owner(int /*fd*/) { return true; }
 
+namespace {
+
 std::string path_of_open_file(int fd) {
   const HANDLE handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
   std::wstring path(MAX_PATH, L'\0');
@@ -286,4 +258,13 @@ std::string path_of_open_file(int fd) {
     path.erase(0, kLocal.size());
   }
   return to_utf8(readable_by_ansi_programs(path));
+}
+
+}  // namespace
+
+// Held open without sharing the right to write, so the file stays what was checked for as long as
+// the program lives; the tool opens it again by its own path.
+ToolFile file_for_tool(UniqueFd fd, bool /*executable*/, int /*number*/) {
+  std::string path = path_of_open_file(fd.get());
+  return {std::move(fd), std::move(path), std::nullopt};
 }

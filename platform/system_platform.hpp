@@ -45,23 +45,26 @@ class SystemModemManagerCheck : public ModemManagerCheck {
 // of ending it (POSIX: SIGPIPE ignored, which the tool inherits).
 void ignore_broken_pipes();
 
-// A lock file, "update.lock", in the directory that directory() names at each try_lock, held
-// (and so the lock) while its descriptor or handle stays open: a program that dies releases it.
+// What the update lock is taken on: on Linux the directory "zarnu-updater" in XDG_RUNTIME_DIR
+// where that is the user's own, else in /run/user/<uid> where that is, else ".zarnu-updater" in
+// the home directory of the user database; on Windows the name of a mutex in the session's
+// namespace. Never derived from the temp directory, so every instance of the user finds the same.
+std::filesystem::path update_lock_place();
+
+// The lock against a second update on what place() names at each try_lock, held while its
+// descriptor or handle stays open: a program that dies releases it.
 class SystemUpdateLock : public UpdateLock {
  public:
-  explicit SystemUpdateLock(std::function<std::filesystem::path()> directory);
+  explicit SystemUpdateLock(std::function<std::filesystem::path()> place = update_lock_place);
   ~SystemUpdateLock() override;
   bool try_lock() override;
   void unlock() override;
 
  private:
   struct Held;
-  std::function<std::filesystem::path()> directory_;
+  std::function<std::filesystem::path()> place_;
   std::unique_ptr<Held> held_;
 };
-
-// The user's private directory in the system's temp directory, where the extracted files are.
-std::filesystem::path private_system_temp_directory();
 
 class SystemClock : public Clock {
  public:
@@ -82,5 +85,5 @@ class SystemPlatform {
   SystemToolRunner tool_;
   SystemClock clock_;
   SystemModemManagerCheck modem_manager_;
-  SystemUpdateLock lock_{private_system_temp_directory};
+  SystemUpdateLock lock_;
 };

@@ -11,7 +11,14 @@
 #include <string_view>
 #include <vector>
 
-// Limits of one run of a tool.
+// A descriptor of this process that the tool inherits under the given number (POSIX only), so
+// that it reaches the file as /dev/fd/<number>.
+struct InheritedFile {
+  int fd;
+  int number;
+};
+
+// Limits of one run of a tool, and the files it inherits.
 struct ToolLimits {
   // Without a byte of output for this long, the tool and everything it started are stopped and
   // ToolSilentError is thrown.
@@ -22,6 +29,7 @@ struct ToolLimits {
   // A run that has not ended after this long, output or not, is stopped like a silent one and
   // ToolTooSlowError is thrown; none: no such limit.
   std::optional<std::chrono::milliseconds> time_limit = std::nullopt;
+  std::vector<InheritedFile> inherited{};
 };
 
 // The tool printed nothing for longer than its silence limit and was stopped.

@@ -50,15 +50,29 @@ Pipe make_pipe() {
   return Pipe{UniqueFd(fds[0]), UniqueFd(fds[1])};
 }
 
+// The inherited files are first copied above every number they go to, so that putting one in
+// place never overwrites another that is still to come.
 class FileActions {
  public:
-  explicit FileActions(int output_fd) {
+  FileActions(int output_fd, const std::vector<InheritedFile>& inherited) {
     ::posix_spawn_file_actions_init(&actions_);
     ::posix_spawn_file_actions_adddup2(&actions_, output_fd, STDOUT_FILENO);
     ::posix_spawn_file_actions_adddup2(&actions_, output_fd, STDERR_FILENO);
+    int first_closed = STDERR_FILENO + 1;
+    for (const InheritedFile& file : inherited)
+      first_closed = std::max(first_closed, file.number + 1);
+    for (const InheritedFile& file : inherited) {
+      UniqueFd& copy = copies_.emplace_back(::fcntl(file.fd, F_DUPFD_CLOEXEC, first_closed));
+      if (!copy.valid()) {
+        ::posix_spawn_file_actions_destroy(&actions_);
+        throw std::runtime_error("Datei für das Programm lässt sich nicht bereitstellen: " +
+                                 errno_text(errno));
+      }
+      ::posix_spawn_file_actions_adddup2(&actions_, copy.get(), file.number);
+    }
 #if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 34))
     // Other threads may open descriptors without close-on-exec; none of them is the tool's.
-    ::posix_spawn_file_actions_addclosefrom_np(&actions_, STDERR_FILENO + 1);
+    ::posix_spawn_file_actions_addclosefrom_np(&actions_, first_closed);
 #endif
   }
   ~FileActions() { ::posix_spawn_file_actions_destroy(&actions_); }
@@ -68,6 +82,7 @@ class FileActions {
 
  private:
   posix_spawn_file_actions_t actions_;
+  std::vector<UniqueFd> copies_;
 };
 
 // The worker thread may block signals; the tool starts with none blocked. Its own process group
@@ -91,11 +106,12 @@ class SpawnAttributes {
   posix_spawnattr_t attributes_;
 };
 
-pid_t spawn(const std::vector<std::string>& argv, int output_fd) {
+pid_t spawn(const std::vector<std::string>& argv, int output_fd,
+            const std::vector<InheritedFile>& inherited) {
   std::vector<char*> args;
   for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
-  const FileActions actions(output_fd);
+  const FileActions actions(output_fd, inherited);
   const SpawnAttributes attributes;
   pid_t pid = 0;
   const int error =
@@ -278,7 +294,7 @@ int SystemToolRunner::run(const std::vector<std::string>& argv,
   Pipe pipe = make_pipe();
   // Declared before the tool: what the tool left outside its group is ended after it.
   const AdoptedOrphans orphans;
-  ToolProcess tool(spawn(argv, pipe.write_end.get()));
+  ToolProcess tool(spawn(argv, pipe.write_end.get(), limits.inherited));
   pipe.write_end.reset();
   // Declared after the tool: on the way out the pipe is closed before the group is stopped, so
   // a member still writing gets EPIPE instead of blocking on a full pipe.

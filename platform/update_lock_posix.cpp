@@ -1,46 +1,93 @@
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <stdexcept>
-#include <system_error>
+#include <string>
+#include <vector>
 
+#include "platform/errno_text.hpp"
 #include "platform/system_platform.hpp"
 #include "platform/temp_directory.hpp"
 #include "platform/unique_fd.hpp"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// How often a place that is replaced between opening and locking is tried again.
+constexpr int kLockAttempts = 10;
+
+std::string failure(const fs::path& place, const char* what) {
+  return place.string() + " " + what + ": " + german_errno_text(errno);
+}
+
+// From the user database, not from HOME: every instance of the user finds the same one.
+fs::path home_directory() {
+  std::vector<char> buffer(16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) != 0 ||
+      found == nullptr || found->pw_dir == nullptr || *found->pw_dir == '\0') {
+    throw std::runtime_error("kein Heimatverzeichnis für Benutzer " + std::to_string(::geteuid()));
+  }
+  return found->pw_dir;
+}
+
+// Whether the name still leads to the directory open on fd.
+bool still_names(const fs::path& place, int fd) {
+  struct stat named {
+  }, held{};
+  return ::lstat(place.c_str(), &named) == 0 && ::fstat(fd, &held) == 0 &&
+         named.st_dev == held.st_dev && named.st_ino == held.st_ino;
+}
+
+}  // namespace
 
 struct SystemUpdateLock::Held {
   UniqueFd fd;
 };
 
-SystemUpdateLock::SystemUpdateLock(std::function<std::filesystem::path()> directory)
-    : directory_(std::move(directory)) {}
+SystemUpdateLock::SystemUpdateLock(std::function<fs::path()> place) : place_(std::move(place)) {}
 
 SystemUpdateLock::~SystemUpdateLock() = default;
 
+// The lock is on the directory itself, not on a file in it: a file can be deleted under a holder,
+// and the next instance would lock a new one beside the old; a directory with the user's files in
+// it cannot. Opened for reading only, so a read-only place serves as well.
 bool SystemUpdateLock::try_lock() {
-  const std::filesystem::path file = directory_() / "update.lock";
-  // Never followed: in a directory of our own a link is nothing we made.
-  UniqueFd fd(::open(file.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
-  if (!fd.valid()) {
-    throw std::runtime_error(file.string() +
-                             " lässt sich nicht öffnen: " + std::generic_category().message(errno));
-  }
-  // The lock goes with the open file: it ends when the descriptor is closed, also when the
-  // program dies, and the tool never holds it (close-on-exec).
-  while (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
-    if (errno == EWOULDBLOCK) return false;
-    if (errno != EINTR) {
-      throw std::runtime_error(
-          file.string() + " lässt sich nicht sperren: " + std::generic_category().message(errno));
+  for (int attempt = 0; attempt < kLockAttempts; ++attempt) {
+    const fs::path place = place_();
+    UniqueFd fd(::open(place.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!fd.valid()) throw std::runtime_error(failure(place, "lässt sich nicht öffnen"));
+    // The lock goes with the open directory: it ends when the descriptor is closed, also when the
+    // program dies, and the tool never holds it (close-on-exec).
+    while (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {
+      if (errno == EWOULDBLOCK) return false;
+      if (errno != EINTR) throw std::runtime_error(failure(place, "lässt sich nicht sperren"));
+    }
+    if (still_names(place, fd.get())) {
+      held_ = std::make_unique<Held>(Held{std::move(fd)});
+      return true;
     }
   }
-  held_ = std::make_unique<Held>(Held{std::move(fd)});
-  return true;
+  throw std::runtime_error("der Ort der Update-Sperre wird ständig ersetzt");
 }
 
 void SystemUpdateLock::unlock() { held_.reset(); }
 
-std::filesystem::path private_system_temp_directory() {
-  return private_temp_directory(system_temp_directory());
+fs::path update_lock_place() {
+  if (const std::optional<fs::path> runtime = user_runtime_directory();
+      runtime && is_own_private_directory(*runtime)) {
+    return checked_private_directory(*runtime / "zarnu-updater");
+  }
+  // Where a login session has one, even when the variable did not reach this program.
+  if (const fs::path run_user = "/run/user/" + std::to_string(::geteuid());
+      is_own_private_directory(run_user)) {
+    return checked_private_directory(run_user / "zarnu-updater");
+  }
+  return checked_private_directory(home_directory() / ".zarnu-updater");
 }

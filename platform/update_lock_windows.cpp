@@ -3,44 +3,42 @@
 #include <stdexcept>
 
 #include "platform/system_platform.hpp"
-#include "platform/temp_directory.hpp"
 #include "platform/unique_handle.hpp"
 #include "platform/win32_text.hpp"
 
 struct SystemUpdateLock::Held {
-  UniqueHandle file;
+  UniqueHandle mutex;
 };
 
-SystemUpdateLock::SystemUpdateLock(std::function<std::filesystem::path()> directory)
-    : directory_(std::move(directory)) {}
+SystemUpdateLock::SystemUpdateLock(std::function<std::filesystem::path()> place)
+    : place_(std::move(place)) {}
 
-SystemUpdateLock::~SystemUpdateLock() = default;
+SystemUpdateLock::~SystemUpdateLock() { unlock(); }
 
+// A named mutex: every instance in the user's session finds it by its name, whatever its
+// environment, and no file of it can be deleted or needs a writable place. Owned by the thread
+// that takes it; the system releases it when that thread or the program ends.
 bool SystemUpdateLock::try_lock() {
-  const std::filesystem::path file = directory_() / "update.lock";
-  // FILE_FLAG_OPEN_REPARSE_POINT: a link planted under the name is opened itself, never followed.
-  UniqueHandle handle(::CreateFileW(file.c_str(), GENERIC_READ | GENERIC_WRITE,
-                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
-  if (!handle.valid()) {
-    throw std::runtime_error(to_utf8(file.native()) +
-                             " lässt sich nicht öffnen: " + win32_error_text(::GetLastError()));
+  const std::wstring name = place_().native();
+  UniqueHandle mutex(::CreateMutexW(nullptr, FALSE, name.c_str()));
+  if (!mutex.valid()) {
+    throw std::runtime_error("Die Update-Sperre lässt sich nicht anlegen: " +
+                             win32_error_text(::GetLastError()));
   }
-  // The lock goes with the handle: it ends when the handle is closed, also when the program dies.
-  OVERLAPPED at{};
-  if (!::LockFileEx(handle.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
-                    &at)) {
-    const DWORD error = ::GetLastError();
-    if (error == ERROR_LOCK_VIOLATION) return false;
-    throw std::runtime_error(to_utf8(file.native()) +
-                             " lässt sich nicht sperren: " + win32_error_text(error));
+  const DWORD waited = ::WaitForSingleObject(mutex.get(), 0);
+  if (waited == WAIT_TIMEOUT) return false;
+  if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {
+    throw std::runtime_error("Die Update-Sperre lässt sich nicht nehmen: " +
+                             win32_error_text(::GetLastError()));
   }
-  held_ = std::make_unique<Held>(Held{std::move(handle)});
+  held_ = std::make_unique<Held>(Held{std::move(mutex)});
   return true;
 }
 
-void SystemUpdateLock::unlock() { held_.reset(); }
-
-std::filesystem::path private_system_temp_directory() {
-  return private_temp_directory(system_temp_directory());
+void SystemUpdateLock::unlock() {
+  if (held_) ::ReleaseMutex(held_->mutex.get());
+  held_.reset();
 }
+
+// In the session's own namespace: another user's session has its own.
+std::filesystem::path update_lock_place() { return L"Local\\zarnu-updater-update"; }

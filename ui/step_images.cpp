@@ -5,7 +5,6 @@
 #include <string_view>
 
 #include "app/app.hpp"
-#include "app/early_start.hpp"
 #include "payload/base64.hpp"
 #include "platform/program_directory.hpp"
 #include "ui/png_decode.hpp"
@@ -44,14 +43,14 @@ bool image_facility_usable() {
 }
 
 std::map<int, std::optional<std::string>> KV510FlasherGUI::load_images() {
-  if (EarlyStart* early = EarlyStart::current()) {
-    if (auto images = early->put_images(root)) return std::move(*images);
-  }
-  std::optional<fs::path> dir;
+  return step_pictures.put(root);
+}
+
+std::optional<fs::path> step_pictures_directory() {
   try {
-    dir = program_directory();
+    return program_directory();
   } catch (const std::exception&) {
     // Without a program directory there is nowhere to look: every step shows its number.
+    return std::nullopt;
   }
-  return PreparedStepImages(dir).put(root);
 }

@@ -42,6 +42,9 @@ class PreparedStepImages {
   std::vector<std::thread> threads_;
 };
 
+// Where the step pictures are looked for: the program directory, where it can be found.
+std::optional<std::filesystem::path> step_pictures_directory();
+
 // The same, all at once.
 std::map<int, std::optional<std::string>> load_step_images(tk::Interp& root,
                                                            const std::filesystem::path& dir);

@@ -13,12 +13,14 @@ bool loader_not_ready(const FlashToolRun& run) {
 
 FlashToolRun run_flash_attempts(UpdateReporter& report, const Platform& platform,
                                 const std::vector<std::string>& argv, const std::string& port,
+                                const FlashFilePaths& files,
                                 std::chrono::milliseconds silence_limit,
                                 std::chrono::milliseconds time_limit) {
   for (int attempt = 1;; ++attempt) {
     report.log("Befehl: bossac --port=" + port + " ...");
     check_port_access(platform.access, port);
-    const FlashToolRun run = run_flash_tool(report, platform.tool, argv, silence_limit, time_limit);
+    const FlashToolRun run =
+        run_flash_tool(report, platform.tool, argv, files, silence_limit, time_limit);
     if (attempt == kFlashAttempts || !loader_not_ready(run)) return run;
     report.log("\nDer Update-Port antwortet noch nicht: Versuch " + std::to_string(attempt + 1) +
                " von " + std::to_string(kFlashAttempts) + " in 1 Sekunde...");

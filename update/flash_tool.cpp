@@ -14,13 +14,13 @@ constexpr std::size_t kHelpOutputLimit = 64 * 1024;
 
 }  // namespace
 
-BossacConvention probe_flash_tool(ToolRunner& tool, const std::string& bossac,
+BossacConvention probe_flash_tool(ToolRunner& tool, const FlashFilePaths& files,
                                   std::chrono::milliseconds silence_limit,
                                   std::chrono::milliseconds time_limit) {
   std::string help;
   tool.run(
-      {bossac, "--help"}, [&](std::string_view chunk) { help.append(chunk); },
-      ToolLimits{silence_limit, kHelpOutputLimit, time_limit});
+      {files.bossac, "--help"}, [&](std::string_view chunk) { help.append(chunk); },
+      ToolLimits{silence_limit, kHelpOutputLimit, time_limit, files.inherited});
   return bossac_convention(help);
 }
 
@@ -36,7 +36,7 @@ LogLine tool_log_line(std::string_view raw_line) {
 }
 
 FlashToolRun run_flash_tool(UpdateReporter& report, ToolRunner& tool,
-                            const std::vector<std::string>& argv,
+                            const std::vector<std::string>& argv, const FlashFilePaths& files,
                             std::chrono::milliseconds silence_limit,
                             std::chrono::milliseconds time_limit) {
   // Repaired per line, not per chunk, so that a character split across two reads survives.
@@ -54,13 +54,15 @@ FlashToolRun run_flash_tool(UpdateReporter& report, ToolRunner& tool,
     report.log_lines(batch);
     batch.clear();
   };
+  const ToolLimits limits{
+      .silence_limit = silence_limit, .time_limit = time_limit, .inherited = files.inherited};
   const int status = tool.run(
       argv,
       [&](std::string_view chunk) {
         lines.feed(chunk);
         show_batch();
       },
-      ToolLimits{.silence_limit = silence_limit, .time_limit = time_limit});
+      limits);
   lines.finish();
   show_batch();
   return {status, no_device_found, progress_reported};

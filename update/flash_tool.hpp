@@ -8,12 +8,13 @@
 
 #include "platform/platform.hpp"
 #include "update/flash_arguments.hpp"
+#include "update/flash_files.hpp"
 #include "update/update_reporter.hpp"
 
 // Asks the tool for its "--help" and tells its convention from it. Throws std::runtime_error when
 // the tool cannot be run, ToolSilentError when it hangs, ToolTooSlowError when it is not done
-// within time_limit.
-BossacConvention probe_flash_tool(ToolRunner& tool, const std::string& bossac,
+// within time_limit. The tool inherits what files need.
+BossacConvention probe_flash_tool(ToolRunner& tool, const FlashFilePaths& files,
                                   std::chrono::milliseconds silence_limit,
                                   std::chrono::milliseconds time_limit);
 
@@ -33,9 +34,10 @@ struct FlashToolRun {
   bool progress_reported = false;
 };
 
-// Runs the tool with argv and returns how it ended; ToolSilentError when it falls silent for
-// longer than silence_limit, ToolTooSlowError when it has not ended within time_limit.
+// Runs the tool with argv, inheriting what files need, and returns how it ended; ToolSilentError
+// when it falls silent for longer than silence_limit, ToolTooSlowError when it has not ended
+// within time_limit.
 FlashToolRun run_flash_tool(UpdateReporter& report, ToolRunner& tool,
-                            const std::vector<std::string>& argv,
+                            const std::vector<std::string>& argv, const FlashFilePaths& files,
                             std::chrono::milliseconds silence_limit,
                             std::chrono::milliseconds time_limit);

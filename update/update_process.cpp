@@ -1,5 +1,7 @@
 // The start button: the update's files are checked on the GUI thread, the rest runs on a worker.
 #include <filesystem>
+#include <string>
+#include <string_view>
 #include <thread>
 
 #include "app/app.hpp"
@@ -13,15 +15,23 @@ bool names_existing_file(const std::optional<std::string>& path) {
   return path && std::filesystem::exists(path_from_utf8(*path), error);
 }
 
+// The not-found text, and after an empty line why the start could not write the file, if it
+// failed: a file that merely seems to be missing would leave the user guessing.
+std::string not_found(std::string_view text, const std::optional<std::string>& failure) {
+  std::string message(text);
+  if (failure) message += "\n\n" + *failure;
+  return message;
+}
+
 }  // namespace
 
 void KV510FlasherGUI::start_update() {
   if (!names_existing_file(firmware_file)) {
-    dialogs.show_error("Fehler", "Firmware nicht gefunden!");
+    dialogs.show_error("Fehler", not_found("Firmware nicht gefunden!", extraction_failure));
     return;
   }
   if (!names_existing_file(bossac_path)) {
-    dialogs.show_error("Fehler", "Flash-Tool nicht gefunden!");
+    dialogs.show_error("Fehler", not_found("Flash-Tool nicht gefunden!", extraction_failure));
     return;
   }
   set_button_running();
@@ -34,6 +44,6 @@ void KV510FlasherGUI::start_update() {
 
 void KV510FlasherGUI::update_process() {
   run_update_sequence(*this, platform,
-                      UpdateInputs{flash_files, version_name, tool_silence_limit, probe_time_limit,
-                                   flash_time_limit});
+                      UpdateInputs{carried_files, version_name, tool_silence_limit,
+                                   probe_time_limit, flash_time_limit, firmware_file, bossac_path});
 }

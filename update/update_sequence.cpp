@@ -48,7 +48,7 @@ class LockHold {
 // open, or a tool that cannot run. The loader's port belongs to the same group as the watch's.
 BossacConvention check_before_touching(const Update& update, const std::string& port) {
   check_port_access(update.platform.access, port);
-  return probe_flash_tool(update.platform.tool, update.files.bossac, update.inputs.silence_limit,
+  return probe_flash_tool(update.platform.tool, update.files, update.inputs.silence_limit,
                           update.inputs.probe_time_limit);
 }
 
@@ -81,7 +81,7 @@ FlashToolRun flash(const Update& update, BossacConvention convention,
   return run_flash_attempts(
       report, update.platform,
       flash_arguments(convention, update.files.bossac, update.files.firmware, bootloader_port),
-      bootloader_port, update.inputs.silence_limit, update.inputs.flash_time_limit);
+      bootloader_port, update.files, update.inputs.silence_limit, update.inputs.flash_time_limit);
 }
 
 void report_flash_failure(const Update& update, const FlashToolRun& run) {
@@ -151,7 +151,8 @@ void run_update(UpdateReporter& report, const Platform& platform, const UpdateIn
     report.show_error(kAnotherUpdateRuns);
     return;
   }
-  const Update update{report, platform, inputs, inputs.files.prepare()};
+  const Update update{report, platform, inputs,
+                      inputs.files.prepare(inputs.firmware_file, inputs.bossac_path)};
   report.log(kRule);
   report.log("Starte Update: " + inputs.version_name);
   report.log(kRule);

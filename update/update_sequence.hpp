@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <optional>
 #include <string>
 
 #include "platform/platform.hpp"
@@ -26,6 +27,9 @@ struct UpdateInputs {
   // How long the "--help" and the flash may take in all before the tool is stopped.
   std::chrono::milliseconds probe_time_limit = kProbeTimeLimit;
   std::chrono::milliseconds flash_time_limit = kFlashTimeLimit;
+  // As start-up found them: what files uses for a file the program does not carry.
+  std::optional<std::string> firmware_file{};
+  std::optional<std::string> bossac_path{};
 };
 
 // Runs the update to its end on the calling thread. Every failure is reported through

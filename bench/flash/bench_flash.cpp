@@ -14,6 +14,7 @@
 #include "app/app.hpp"
 #include "demo/demo_platform.hpp"
 #include "support/press_start.hpp"
+#include "support/startup_parts.hpp"
 #include "support/watch_sim_process.hpp"
 #include "update/flash_arguments.hpp"
 
@@ -35,7 +36,8 @@ ProgramRun update_through_program(std::vector<std::string>& argv_out) {
   const test_support::TempDir lock_dir("bench-flash-lock");
   DemoPlatform platform(watch.ports_file(), [&] { return lock_dir.path(); });
   test_support::RecordingDialogs dialogs;
-  KV510FlasherGUI app(interp, platform.platform(), dialogs);
+  test_support::StartupParts parts;
+  KV510FlasherGUI app(interp, platform.platform(), dialogs, parts.carried, parts.pictures);
   app.firmware_file = SAMPLE_FIRMWARE_BIN;
   app.bossac_path = BOSSAC_EXE;
   Clock::time_point success_shown;

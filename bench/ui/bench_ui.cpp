@@ -20,6 +20,7 @@
 #include "app/app.hpp"
 #include "flash_output.hpp"
 #include "support/idle_platform.hpp"
+#include "support/startup_parts.hpp"
 #include "support/tk_session.hpp"
 #include "update/flash_tool.hpp"
 #include "update/line_splitter.hpp"
@@ -73,7 +74,7 @@ class Bench {
     KV510FlasherGUI app(tk_,
                         Platform{idle.ports, idle.reset, idle.access, tool_, idle.clock,
                                  idle.modem_manager, idle.lock},
-                        dialogs_);
+                        dialogs_, parts_.carried, parts_.pictures);
     tk_.call({"update"});
     const auto start = Clock::now();
     body(app);
@@ -96,6 +97,7 @@ class Bench {
   tk::Interp& tk_ = test_support::tk_interp();
   test_support::IdlePlatform platform_;
   test_support::RecordingDialogs dialogs_;
+  test_support::StartupParts parts_;
   ReplayingTool tool_;
 };
 
@@ -155,7 +157,7 @@ int main() {
       run_flash_tool(
           app, app.platform.tool,
           flash_arguments(BossacConvention::v1_8, "bossac", "firmware.bin", "/dev/ttyACM-bench"),
-          kToolSilenceLimit, kFlashTimeLimit);
+          FlashFilePaths{}, kToolSilenceLimit, kFlashTimeLimit);
     });
   });
 

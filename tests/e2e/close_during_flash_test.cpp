@@ -1,5 +1,5 @@
-// Closing the window while bossac writes: the program ends at once, the tool goes on, and the
-// watch ends up flashed and reset. Runs the demo program as its own process.
+// Closing the window while bossac erases or writes: the program ends at once, the tool goes on,
+// and the watch ends up flashed and reset by it. Runs the demo program as its own process.
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 
@@ -13,9 +13,11 @@ namespace {
 
 using namespace std::chrono_literals;
 
-TEST(CloseDuringFlash, ProgramEndsAtOnceAndTheToolFinishesTheFlash) {
+class CloseDuringFlash : public ::testing::TestWithParam<e2e::FlashPhase> {};
+
+TEST_P(CloseDuringFlash, ProgramEndsAtOnceAndTheToolFinishesTheFlash) {
   e2e::FlashUnderway flash("close-during-flash");
-  ASSERT_NO_FATAL_FAILURE(flash.start(false));
+  ASSERT_NO_FATAL_FAILURE(flash.start(false, GetParam()));
 
   const std::string name = e2e::demo_named_for(flash.temp.path()).filename();
   ASSERT_EQ(std::system((std::string(CLOSE_WINDOW_EXE) + " " + name).c_str()), 0);
@@ -28,5 +30,9 @@ TEST(CloseDuringFlash, ProgramEndsAtOnceAndTheToolFinishesTheFlash) {
   e2e::expect_finished_flash(flash.watch);
   flash.tool.reaped = true;
 }
+
+INSTANTIATE_TEST_SUITE_P(Phases, CloseDuringFlash,
+                         ::testing::Values(e2e::FlashPhase::erase, e2e::FlashPhase::write),
+                         [](const auto& info) { return e2e::name_of(info.param); });
 
 }  // namespace

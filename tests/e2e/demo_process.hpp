@@ -43,14 +43,19 @@ inline std::filesystem::path demo_named_for(const std::filesystem::path& temp) {
   return link;
 }
 
-// The demo with --autostart against the watch, with temp as its temp directory: its files and
-// its update lock go there, away from the other tests'. In a process group of its own when
-// asked, as a shell starts a job.
+// The environment of a demo of temp's: temp as its temp directory and temp/run as its runtime
+// directory, where its files and its update lock go, away from the other tests'.
+inline std::vector<std::string> demo_environment(const std::filesystem::path& temp) {
+  return {"TMPDIR=" + temp.string(), test_support::own_runtime_directory(temp / "run")};
+}
+
+// The demo with --autostart against the watch, in temp's environment. In a process group of its
+// own when asked, as a shell starts a job.
 inline pid_t start_demo(const test_support::WatchSimProcess& watch,
                         const std::filesystem::path& temp, bool own_group = false) {
   test_support::SpawnOptions options;
   options.own_process_group = own_group;
-  options.environment = {"TMPDIR=" + temp.string()};
+  options.environment = demo_environment(temp);
   return test_support::spawn_child(
       {demo_named_for(temp).string(), "--ports-file", watch.ports_file().string(), "--autostart"},
       options);

@@ -1,5 +1,5 @@
-// The demo flashing the simulated watch as a process of its own, its bossac well into writing and
-// verifying: the moment at which the tests end the program. What still runs at the end is killed.
+// The demo flashing the simulated watch as a process of its own, its bossac erasing or writing:
+// the moment at which the tests end the program. What still runs at the end is killed.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -15,22 +15,33 @@
 
 namespace e2e {
 
+// Where the flash stands when the program is ended.
+enum class FlashPhase { erase, write };
+
+inline const char* name_of(FlashPhase phase) {
+  return phase == FlashPhase::erase ? "Erase" : "Write";
+}
+
 struct FlashUnderway {
   explicit FlashUnderway(const std::string& temp_prefix) : temp(temp_prefix) {}
 
-  // Starts the demo (in a process group of its own when asked) and returns once its bossac has
-  // written for a while; call it inside ASSERT_NO_FATAL_FAILURE.
-  void start(bool own_group) {
+  // Starts the demo (in a process group of its own when asked) and returns 1 s into the erase or
+  // into the writing; call it inside ASSERT_NO_FATAL_FAILURE.
+  void start(bool own_group, FlashPhase phase) {
     demo.pid = start_demo(watch, temp.path(), own_group);
     ASSERT_GT(demo.pid, 0);
     const std::optional<pid_t> found = wait_for_flash_tool(watch);
     ASSERT_TRUE(found) << "bossac did not start";
     tool.pid = *found;
-    std::this_thread::sleep_for(1500ms);
+    const char* step = phase == FlashPhase::erase ? "ERASE" : "WRITE";
+    ASSERT_FALSE(watch.wait_for(step, 30s).empty()) << "bossac did not reach " << step;
+    std::this_thread::sleep_for(1s);
   }
 
-  // USB-like latency makes the verify last about ten seconds: time enough to act during it.
-  test_support::WatchSimProcess watch{{"--reply-delay-ms", "1"}};
+  // A slow erase (3 s: bossac waits 5 s at most) and slow writes (about 4 s), and USB-like latency
+  // that makes the verify last about ten seconds: time enough to act during each.
+  test_support::WatchSimProcess watch{
+      {"--reply-delay-ms", "1", "--erase-delay-ms", "3000", "--write-delay-ms", "100"}};
   test_support::TempDir temp;
   KillUnlessReaped demo{0};
   KillUnlessReaped tool{0};  // once the watch is gone, bossac would spin for ever

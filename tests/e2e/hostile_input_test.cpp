@@ -17,6 +17,7 @@
 #include "demo/demo_platform.hpp"
 #include "tests/support/fake_tool.hpp"
 #include "tests/support/press_start.hpp"
+#include "tests/support/startup_parts.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/variable_trace.hpp"
 #include "tests/support/watch_sim_process.hpp"
@@ -118,12 +119,14 @@ TEST_P(HostileInput, EndsInOneOfTheProgramsTextsWithTheButtonBack) {
   const fs::path script = watch.ports_file().parent_path() / "tool-script";
   std::ofstream(script, std::ios::binary) << c.tool_script;
 
+  const test_support::TempDir lock_place("hostile-lock");
   EmptyWorkspace workspace;
   tk::Interp& interp = test_support::tk_interp();
   test_support::clear_window(interp);
-  DemoPlatform platform(watch.ports_file());
+  DemoPlatform platform(watch.ports_file(), [&] { return lock_place.path(); });
   RecordingDialogs dialogs;
-  KV510FlasherGUI app(interp, platform.platform(), dialogs);
+  test_support::StartupParts parts;
+  KV510FlasherGUI app(interp, platform.platform(), dialogs, parts.carried, parts.pictures);
   app.firmware_file = c.tool_script.empty() ? SAMPLE_FIRMWARE_BIN : script.string();
   app.bossac_path = c.tool_script.empty() ? BOSSAC_EXE : FAKE_BOSSAC;
   test_support::VariableTrace progress(interp, KV510FlasherGUI::progress);

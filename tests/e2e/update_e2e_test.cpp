@@ -7,16 +7,18 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <sstream>
 #include <thread>
 
 #include "app/app.hpp"
 #include "demo/demo_platform.hpp"
 #include "payload/base64.hpp"
-#include "payload/payload_flash_files.hpp"
+#include "payload/carried_files.hpp"
 #include "platform/temp_directory.hpp"
 #include "tests/e2e/demo_process.hpp"
 #include "tests/support/files.hpp"
 #include "tests/support/press_start.hpp"
+#include "tests/support/startup_parts.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/variable_trace.hpp"
 #include "tests/support/watch_sim_process.hpp"
@@ -50,7 +52,9 @@ class UpdateEndToEnd : public ::testing::Test {
     test_support::clear_window(interp);
     DemoPlatform platform(ports_file, [this] { return lock_dir_.path(); });
     RecordingDialogs dialogs;
-    KV510FlasherGUI app(interp, platform.platform(), dialogs);
+    test_support::StartupParts parts;
+    KV510FlasherGUI app(interp, platform.platform(), dialogs, carried ? *carried : parts.carried,
+                        parts.pictures);
     app.firmware_file = SAMPLE_FIRMWARE_BIN;
     app.bossac_path = bossac;
     app.tool_silence_limit = silence_limit;
@@ -86,6 +90,8 @@ class UpdateEndToEnd : public ::testing::Test {
   std::string bossac = BOSSAC_EXE;
   std::chrono::milliseconds silence_limit = kToolSilenceLimit;
   std::function<void(KV510FlasherGUI&)> before_press;
+  // The carried files of a build of the test's own; none: the test executable's.
+  std::unique_ptr<CarriedFiles> carried;
   std::vector<double> progress_values;
   test_support::TempDir lock_dir_{"e2e-lock"};
 };
@@ -288,15 +294,16 @@ TEST_F(UpdateEndToEnd, ForeignFilesInThePrivateDirectoryAreNeverFlashedNorRun) {
   const std::string tool = read_file(BOSSAC_EXE);
   const std::string firmware_text = base64::encode(firmware);
   const std::string tool_text = base64::encode(tool);
-  const std::filesystem::path dir = private_temp_directory(temp.path());
   const std::filesystem::path ran = temp.path() / "foreign tool ran";
-  test_support::write_file(dir / "firmware.bin", std::string(firmware.size(), '\x5a'));
-  test_support::write_file(dir / "bossac.exe", "#!/bin/sh\ntouch '" + ran.string() + "'\n");
-  std::filesystem::permissions(dir / "bossac.exe", std::filesystem::perms::owner_all);
-  before_press = [&](KV510FlasherGUI& app) {
-    app.flash_files = PayloadFlashFiles(
-        {firmware_text, hash_of(firmware), [] { return std::nullopt; }},
-        {tool_text, hash_of(tool), [] { return std::nullopt; }}, [&] { return temp.path(); });
+  carried = std::make_unique<CarriedFiles>(
+      PayloadTexts{firmware_text, tool_text, hash_of(firmware), hash_of(tool)},
+      PayloadPlaces{[] { return std::nullopt; }, [&](auto&) { return temp.path(); },
+                    [&] { return temp.path(); }});
+  before_press = [&](KV510FlasherGUI&) {
+    const std::filesystem::path dir = private_temp_directory(temp.path());
+    test_support::write_file(dir / "firmware.bin", std::string(firmware.size(), '\x5a'));
+    test_support::write_file(dir / "bossac.exe", "#!/bin/sh\ntouch '" + ran.string() + "'\n");
+    std::filesystem::permissions(dir / "bossac.exe", std::filesystem::perms::owner_all);
   };
   const Result result = run_update(watch.ports_file());
   ASSERT_FALSE(watch.wait_for("RESET", 10s).empty());
@@ -308,6 +315,42 @@ TEST_F(UpdateEndToEnd, ForeignFilesInThePrivateDirectoryAreNeverFlashedNorRun) {
   ASSERT_GE(flash.size(), kLoaderSize + firmware.size());
   EXPECT_TRUE(flash.compare(kLoaderSize, firmware.size(), firmware) == 0)
       << "the flash does not hold the carried firmware";
+}
+
+// Another user took the usual name in the shared temp directory first: the files go into a fresh
+// directory of the user's own, a line says where, and the update runs from there.
+TEST_F(UpdateEndToEnd, APrivateDirectoryTakenByAnotherUserDoesNotBlockTheUpdate) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can give a directory to another user";
+  WatchSimProcess watch;
+  const test_support::TempDir temp("e2e-taken-directory");
+  const std::filesystem::path taken = temp.path() / ("zarnu-updater-" + std::to_string(geteuid()));
+  std::filesystem::create_directory(taken);
+  ASSERT_EQ(chown(taken.c_str(), 65534, 65534), 0);  // nobody's
+  const std::string firmware = read_file(SAMPLE_FIRMWARE_BIN);
+  const std::string tool = read_file(BOSSAC_EXE);
+  const std::string firmware_text = base64::encode(firmware);
+  const std::string tool_text = base64::encode(tool);
+  carried = std::make_unique<CarriedFiles>(
+      PayloadTexts{firmware_text, tool_text, hash_of(firmware), hash_of(tool)},
+      PayloadPlaces{[] { return std::nullopt; }, [&](auto&) { return temp.path(); },
+                    [&] { return temp.path(); }});
+  std::ostringstream lines;
+  const ExtractedFiles files = carried->finish_extraction(lines);
+  ASSERT_TRUE(files.firmware_file) << lines.str();
+  EXPECT_TRUE(lines.str().starts_with(
+      "Privates Verzeichnis: " + taken.string() +
+      " gehört einem anderen Benutzer; die Dateien kommen nach " +
+      std::filesystem::path(*files.firmware_file).parent_path().string() + "\n"))
+      << lines.str();
+
+  const Result result = run_update(watch.ports_file());
+  ASSERT_FALSE(watch.wait_for("RESET", 10s).empty());
+  watch.stop();
+  const std::string flash = read_file(watch.dump_file());
+  EXPECT_EQ(result.status, "✅ Update erfolgreich!");
+  ASSERT_GE(flash.size(), kLoaderSize + firmware.size());
+  EXPECT_TRUE(flash.compare(kLoaderSize, firmware.size(), firmware) == 0);
+  EXPECT_TRUE(std::filesystem::is_empty(taken)) << "something went into the other user's";
 }
 
 TEST_F(UpdateEndToEnd, AWatchGoneMidFlashEndsInTheErrorBox) {

@@ -9,6 +9,7 @@
 #include "app/app.hpp"
 #include "png_fixtures.hpp"
 #include "support/idle_platform.hpp"
+#include "support/startup_parts.hpp"
 #include "support/tk_session.hpp"
 #include "support/widget_options.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -47,8 +48,9 @@ class InstructionPanel : public ::testing::Test {
   static void SetUpTestSuite() {
     static test_support::IdlePlatform platform;
     static test_support::RecordingDialogs dialogs;
-    app =
-        std::make_unique<KV510FlasherGUI>(test_support::tk_interp(), platform.platform(), dialogs);
+    static test_support::StartupParts parts;
+    app = std::make_unique<KV510FlasherGUI>(test_support::tk_interp(), platform.platform(), dialogs,
+                                            parts.carried, parts.pictures);
   }
   static void TearDownTestSuite() { app.reset(); }
 

@@ -1,5 +1,3 @@
-#include "payload/extraction.hpp"
-
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -13,7 +11,7 @@
 #include <sstream>
 
 #include "payload/base64.hpp"
-#include "payload/extraction_job.hpp"
+#include "payload/carried_files.hpp"
 #include "platform/files.hpp"
 #include "platform/temp_directory.hpp"
 #include "tests/support/files.hpp"
@@ -81,18 +79,22 @@ class Extraction : public ::testing::Test {
             hash_of_text(bossac_base64)};
   }
   PayloadPlaces places() {
-    return {[&] { return system_temp; }, [&] { return program_dir; }};
+    return {[&] { return runtime_dir; }, [&](std::vector<std::string>&) { return system_temp; },
+            [&] { return program_dir; }};
   }
 
+  // A start of the program: the component made, then asked for its lines.
   ExtractedFiles run(std::string_view firmware_base64, std::string_view bossac_base64) {
+    CarriedFiles carried(texts(firmware_base64, bossac_base64), places());
     std::ostringstream out;
-    ExtractedFiles files = extract_payloads(texts(firmware_base64, bossac_base64), places(), out);
+    ExtractedFiles files = carried.finish_extraction(out);
     output = out.str();
     return files;
   }
 
   test_support::TempDir temp_{"payload-test"};
   fs::path root, system_temp, program_dir, private_dir;
+  std::optional<fs::path> runtime_dir;
   std::string output;
   const std::string firmware_base64 = base64::encode(kFirmware);
   const std::string tool_base64 = base64::encode(kTool);
@@ -230,11 +232,14 @@ TEST_F(Extraction, LinkAtTheTargetIsReplacedNotFollowed) {
   EXPECT_EQ(read_file(*files.bossac_path), kTool);
 }
 
-TEST_F(Extraction, PlantedPrivateDirectoryIsRefused) {
+// Another user (or a link) in the usual place must not block the update: the files go into a
+// fresh directory of the user's own beside it, and a line says where.
+TEST_F(Extraction, PlantedPrivateDirectoryIsPassedOverForAFreshOne) {
   const fs::path elsewhere = root / "elsewhere";
   const struct {
     const char* what;
     std::function<void()> plant;
+    const char* refusal;
     bool needs_root;
   } cases[] = {
       {"a link to a directory of the user",
@@ -243,20 +248,20 @@ TEST_F(Extraction, PlantedPrivateDirectoryIsRefused) {
          fs::permissions(elsewhere, fs::perms::owner_all);
          fs::create_directory_symlink(elsewhere, private_dir);
        },
-       false},
+       " ist ein Link", false},
       {"open to others",
        [&] {
          fs::create_directory(private_dir);
          fs::permissions(private_dir, fs::perms::all);
        },
-       false},
+       " ist für andere Benutzer zugänglich", false},
       {"owned by another user",
        [&] {
          fs::create_directory(private_dir);
          fs::permissions(private_dir, fs::perms::owner_all);
          ASSERT_EQ(chown(private_dir.c_str(), 65534, 65534), 0);
        },
-       true},
+       " gehört einem anderen Benutzer", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -267,11 +272,47 @@ TEST_F(Extraction, PlantedPrivateDirectoryIsRefused) {
 
     const ExtractedFiles files = run(firmware_base64, tool_base64);
 
-    EXPECT_EQ(files.firmware_file, std::nullopt);
-    EXPECT_EQ(files.bossac_path, std::nullopt);
-    EXPECT_EQ(output.rfind(kFailure, 0), 0u) << output;
+    ASSERT_TRUE(files.firmware_file && files.bossac_path) << output;
+    const fs::path fresh = fs::path(*files.firmware_file).parent_path();
+    EXPECT_TRUE(fresh.filename().string().starts_with(private_dir.filename().string() + "-"));
+    EXPECT_EQ(fresh.parent_path(), system_temp);
+    EXPECT_EQ(fs::symlink_status(fresh).permissions(), fs::perms::owner_all);
+    EXPECT_EQ(read_file(*files.firmware_file), kFirmware);
+    EXPECT_EQ(output, "Privates Verzeichnis: " + private_dir.string() + c.refusal +
+                          "; die Dateien kommen nach " + fresh.string() + "\n" +
+                          extracted("Firmware", kFirmware.size()) +
+                          extracted("Bossac", kTool.size()));
     EXPECT_TRUE(fs::is_empty(private_dir)) << "nothing written into it";
+    fs::remove_all(fresh);
   }
+}
+
+// Where the user has a runtime directory of his own, the files go there; one that is not his
+// is passed over.
+TEST_F(Extraction, TheUsersOwnRuntimeDirectoryIsTakenFirst) {
+  const fs::path runtime = root / "run";
+  fs::create_directory(runtime);
+  const struct {
+    const char* what;
+    fs::perms mode;
+    bool taken;
+  } cases[] = {{"the user's own", fs::perms::owner_all, true},
+               {"open to others", fs::perms::all, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::permissions(runtime, c.mode);
+    runtime_dir = runtime;
+    const ExtractedFiles files = run(firmware_base64, tool_base64);
+    const fs::path dir = c.taken ? runtime / "zarnu-updater" : private_dir;
+    EXPECT_EQ(files.firmware_file, (dir / "firmware.bin").string());
+    EXPECT_EQ(output, extracted("Firmware", kFirmware.size()) + extracted("Bossac", kTool.size()));
+  }
+}
+
+TEST_F(Extraction, TheFailureIsKeptForTheTextAtThePress) {
+  const ExtractedFiles files = run("Zm9v!A==", tool_base64);
+  EXPECT_EQ(files.failure, "Firmware: ungültiger Base64-Text");
+  EXPECT_EQ(run(firmware_base64, tool_base64).failure, std::nullopt);
 }
 
 // A file the program wrote at an earlier start is used as it lies; anything else at the target
@@ -353,31 +394,15 @@ TEST_F(Extraction, AnotherUsersFileIsWrittenAnew) {
   EXPECT_EQ(info.st_uid, 0u);
 }
 
-// The job that writes while Tk starts gives what the extraction at once gives.
-TEST_F(Extraction, JobReportsAndPlacesAsTheExtractionAtOnce) {
-  for (const char* start : {"first", "later"}) {
-    SCOPED_TRACE(start);
-    ExtractionJob job(texts(firmware_base64, tool_base64), find_places(places()));
-    std::ostringstream out;
-    const ExtractedFiles files = job.finish(out);
-
-    EXPECT_EQ(out.str(),
-              extracted("Firmware", kFirmware.size()) + extracted("Bossac", kTool.size()));
-    EXPECT_EQ(read_file(*files.firmware_file), kFirmware);
-    EXPECT_EQ(read_file(*files.bossac_path), kTool);
-    EXPECT_EQ(std::distance(fs::directory_iterator(private_dir), {}), 2) << "no temporaries left";
-  }
-}
-
 // As when the program ends before its window: what the last start left stays, nothing new is
 // put in place and nothing half-written stays behind.
-TEST_F(Extraction, JobDroppedUnfinishedPutsNothingInPlace) {
+TEST_F(Extraction, DroppedUnfinishedItPutsNothingInPlace) {
   for (const bool earlier_start : {false, true}) {
     SCOPED_TRACE(earlier_start ? "after an earlier start" : "first start");
     fs::remove_all(private_dir);
     if (earlier_start) run(base64::encode("an older image"), base64::encode("an older tool"));
 
-    { ExtractionJob job(texts(firmware_base64, tool_base64), find_places(places())); }
+    { CarriedFiles carried(texts(firmware_base64, tool_base64), places()); }
 
     if (earlier_start) {
       EXPECT_EQ(read_file(private_dir / "firmware.bin"), "an older image");

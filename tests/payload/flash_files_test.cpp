@@ -5,11 +5,12 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 
 #include "payload/base64.hpp"
-#include "payload/extraction.hpp"
-#include "payload/payload_flash_files.hpp"
+#include "payload/carried_files.hpp"
 #include "platform/system_platform.hpp"
 #include "tests/support/files.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -28,9 +29,9 @@ class FlashFilesCheck : public ::testing::Test {
   FlashFilesCheck()
       : firmware_text_(base64::encode(kFirmware)),
         tool_text_(base64::encode(kTool)),
-        files_({firmware_text_, hash_of(kFirmware), [] { return std::nullopt; }},
-               {tool_text_, hash_of(kTool), [] { return std::nullopt; }},
-               [this] { return temp_.path(); }) {}
+        files_({firmware_text_, tool_text_, hash_of(kFirmware), hash_of(kTool)},
+               {[] { return std::nullopt; }, [this](auto&) { return temp_.path(); },
+                [this] { return temp_.path(); }}) {}
 
   fs::path private_dir() const {
     return temp_.path() / ("zarnu-updater-" + std::to_string(::geteuid()));
@@ -38,15 +39,29 @@ class FlashFilesCheck : public ::testing::Test {
 
   // As start-up leaves them.
   void extract() {
-    fs::create_directories(private_dir());
-    fs::permissions(private_dir(), fs::perms::owner_all);
-    write_payload(private_dir() / kFirmwareFileName, firmware_text_, "Firmware", false);
-    write_payload(private_dir() / kBossacFileName, tool_text_, "Bossac", true);
+    std::ostringstream out;
+    files_.finish_extraction(out);
+  }
+
+  FlashFilePaths prepare() { return files_.prepare(std::nullopt, std::nullopt); }
+
+  // What a tool started with the paths' inheritance finds at path.
+  static std::string as_the_tool_reads(const FlashFilePaths& paths, const std::string& path) {
+    return tool_output(paths, {"/bin/cat", path});
+  }
+  static std::string tool_output(const FlashFilePaths& paths,
+                                 const std::vector<std::string>& argv) {
+    std::string output;
+    ToolLimits limits{std::chrono::seconds(30)};
+    limits.inherited = paths.inherited;
+    SystemToolRunner().run(
+        argv, [&](std::string_view chunk) { output += chunk; }, limits);
+    return output;
   }
 
   std::string missing_text() {
     try {
-      files_.prepare();
+      prepare();
       return "";
     } catch (const FlashFileMissing& e) {
       return e.what();
@@ -55,7 +70,7 @@ class FlashFilesCheck : public ::testing::Test {
 
   test_support::TempDir temp_{"flash-files"};
   std::string firmware_text_, tool_text_;
-  PayloadFlashFiles files_;
+  CarriedFiles files_;
 };
 
 TEST_F(FlashFilesCheck, ForeignContentIsWrittenAnewBeforeUse) {
@@ -66,17 +81,16 @@ TEST_F(FlashFilesCheck, ForeignContentIsWrittenAnewBeforeUse) {
   write_file(private_dir() / kBossacFileName, std::string(kTool.size(), 'x'));
   fs::permissions(private_dir() / kBossacFileName, fs::perms::owner_all);
 
-  const FlashFilePaths paths = files_.prepare();
-  EXPECT_EQ(read_file(paths.firmware), kFirmware);
-  EXPECT_EQ(read_file(paths.bossac), kTool);
+  const FlashFilePaths paths = prepare();
+  EXPECT_EQ(as_the_tool_reads(paths, paths.firmware), kFirmware);
+  EXPECT_EQ(tool_output(paths, {paths.bossac}), "our tool\n");
   EXPECT_EQ(read_file(private_dir() / kFirmwareFileName), kFirmware);
   EXPECT_EQ(read_file(private_dir() / kBossacFileName), kTool);
-  EXPECT_EQ(::access(paths.bossac.c_str(), X_OK), 0);
 }
 
 TEST_F(FlashFilesCheck, WhatWasCheckedIsWhatTheToolGets) {
   extract();
-  const FlashFilePaths paths = files_.prepare();
+  const FlashFilePaths paths = prepare();
   // After the check, the names are made to point elsewhere: the directory moved away and another
   // put in its place, with a tool of somebody else's.
   fs::rename(private_dir(), temp_.path() / "moved");
@@ -85,13 +99,23 @@ TEST_F(FlashFilesCheck, WhatWasCheckedIsWhatTheToolGets) {
   write_file(private_dir() / kBossacFileName, "#!/bin/sh\necho their tool\n");
   fs::permissions(private_dir() / kBossacFileName, fs::perms::owner_all);
 
-  EXPECT_EQ(read_file(paths.firmware), kFirmware);
-  std::string output;
-  const int status = SystemToolRunner().run(
-      {paths.bossac}, [&](std::string_view chunk) { output += chunk; },
-      ToolLimits{std::chrono::seconds(30)});
-  EXPECT_EQ(status, 0);
-  EXPECT_EQ(output, "our tool\n");
+  EXPECT_EQ(as_the_tool_reads(paths, paths.firmware), kFirmware);
+  EXPECT_EQ(tool_output(paths, {paths.bossac}), "our tool\n");
+}
+
+// A kept file may have a second name elsewhere: bytes written through it after the press never
+// reach the tool, which reads a sealed copy of what was checked.
+TEST_F(FlashFilesCheck, WritesThroughAHardLinkAfterThePressDoNotReachTheTool) {
+  extract();
+  const fs::path link = temp_.path() / "elsewhere.bin";
+  fs::create_hard_link(private_dir() / kFirmwareFileName, link);
+  const FlashFilePaths paths = prepare();
+  {
+    std::fstream through(link, std::ios::binary | std::ios::in | std::ios::out);
+    through.write("EVIL", 4);
+  }
+  ASSERT_EQ(read_file(private_dir() / kFirmwareFileName).substr(0, 4), "EVIL");
+  EXPECT_EQ(as_the_tool_reads(paths, paths.firmware), kFirmware);
 }
 
 TEST_F(FlashFilesCheck, RefusesWhereTheFileCannotBeMadeRight) {
@@ -117,27 +141,27 @@ TEST_F(FlashFilesCheck, RefusesWhereTheFileCannotBeMadeRight) {
        },
        "Flash-Tool nicht gefunden!"},
   };
+  extract();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    fs::remove_all(private_dir());
-    extract();
+    fs::permissions(private_dir(), fs::perms::owner_all);
+    for (const char* name : {kFirmwareFileName, kBossacFileName})
+      fs::remove_all(private_dir() / name);
+    prepare();  // as start-up left them
     c.spoil(private_dir());
     EXPECT_EQ(missing_text(), c.text);
   }
 }
 
 TEST(FlashFilesNotCarried, AreUsedAsStartUpFoundThem) {
-  PayloadFlashFiles files({"", {}, [] { return std::optional<std::string>("/opt/fw.bin"); }},
-                          {"", {}, [] { return std::optional<std::string>("/opt/bossac.exe"); }},
-                          [] { return fs::path("/nonexistent"); });
-  const FlashFilePaths paths = files.prepare();
+  CarriedFiles files({},
+                     {[] { return std::nullopt; }, [](auto&) { return fs::path("/nonexistent"); },
+                      [] { return fs::path("/nonexistent"); }});
+  const FlashFilePaths paths = files.prepare("/opt/fw.bin", "/opt/bossac.exe");
   EXPECT_EQ(paths.firmware, "/opt/fw.bin");
   EXPECT_EQ(paths.bossac, "/opt/bossac.exe");
-
-  PayloadFlashFiles no_tool({"", {}, [] { return std::optional<std::string>("/opt/fw.bin"); }},
-                            {"", {}, [] { return std::nullopt; }},
-                            [] { return fs::path("/nonexistent"); });
-  EXPECT_THROW(no_tool.prepare(), FlashFileMissing);
+  EXPECT_TRUE(paths.inherited.empty());
+  EXPECT_THROW(files.prepare("/opt/fw.bin", std::nullopt), FlashFileMissing);
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "payload/base64.hpp"
-#include "payload/extract_files.hpp"
+#include "payload/carried_files.hpp"
 #include "payload/payload.hpp"
 #include "tests/support/files.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -22,9 +22,10 @@ TEST(LargePayload, ShippedSizesAreExtractedUnchanged) {
   const test_support::TempDir temp("payload-large");
   const fs::path& root = temp.path();
 
+  CarriedFiles carried(embedded_payloads(), {[] { return std::nullopt; },
+                                             [&](auto&) { return root; }, [&] { return root; }});
   std::ostringstream out;
-  const ExtractedFiles files =
-      extract_payloads(embedded_payloads(), {[&] { return root; }, [&] { return root; }}, out);
+  const ExtractedFiles files = carried.finish_extraction(out);
 
   EXPECT_EQ(FIRMWARE_BASE64.size(), 227'296u);
   EXPECT_EQ(BOSSAC_BASE64.size(), 15'738'752u);

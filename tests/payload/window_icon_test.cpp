@@ -14,6 +14,7 @@
 #include "app/app.hpp"
 #include "demo/step_pictures/drawings.hpp"
 #include "tests/support/idle_platform.hpp"
+#include "tests/support/startup_parts.hpp"
 #include "tests/support/tk_session.hpp"
 
 namespace {
@@ -69,7 +70,8 @@ TEST(WindowIcon, MappedWindowCarriesTheProgramsDrawingAtEachSize) {
   test_support::clear_window(root);
   test_support::IdlePlatform platform;
   test_support::RecordingDialogs dialogs;
-  KV510FlasherGUI app(root, platform.platform(), dialogs);
+  test_support::StartupParts parts;
+  KV510FlasherGUI app(root, platform.platform(), dialogs, parts.carried, parts.pictures);
   root.call({"update"});
 
   const Tk_Window main = Tk_MainWindow(root.raw());

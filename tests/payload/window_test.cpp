@@ -3,6 +3,7 @@
 
 #include "app/app.hpp"
 #include "tests/support/idle_platform.hpp"
+#include "tests/support/startup_parts.hpp"
 #include "tests/support/tk_session.hpp"
 
 namespace {
@@ -12,7 +13,8 @@ TEST(Window, OpensFixedAt800x850WithTitleAndBackground) {
   test_support::IdlePlatform platform;
   test_support::RecordingDialogs dialogs;
 
-  KV510FlasherGUI app(root, platform.platform(), dialogs);
+  test_support::StartupParts parts;
+  KV510FlasherGUI app(root, platform.platform(), dialogs, parts.carried, parts.pictures);
   root.call({"update"});
 
   EXPECT_EQ(root.call({"wm", "title", "."}), "Softwareupdate für zarnu DED-Evuri QV7");

@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
+#include <string>
 
 #include "platform/system_platform.hpp"
 #include "tests/platform/update_lock_checks.hpp"
+#include "tests/support/files.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace {
@@ -18,13 +23,77 @@ TEST(UpdateLock, OnlyOneHolderAtATime) {
 
 TEST(UpdateLock, ALinkOrAMissingDirectoryIsAFailureNotAFreeLock) {
   const test_support::TempDir dir("update-lock");
-  fs::create_symlink(dir.path() / "elsewhere", dir.path() / "update.lock");
-  SystemUpdateLock linked([&] { return dir.path(); });
+  fs::create_directory(dir.path() / "elsewhere");
+  fs::create_directory_symlink(dir.path() / "elsewhere", dir.path() / "linked");
+  SystemUpdateLock linked([&] { return dir.path() / "linked"; });
   EXPECT_THROW(linked.try_lock(), std::runtime_error);
-  EXPECT_FALSE(fs::exists(dir.path() / "elsewhere"));
 
   SystemUpdateLock missing([&] { return dir.path() / "gone"; });
   EXPECT_THROW(missing.try_lock(), std::runtime_error);
+}
+
+// Whatever is deleted in the place while one update holds the lock, a second one is refused:
+// what is locked is the place itself, not a file that can vanish under its holder.
+TEST(UpdateLock, DeletingTheFilesInItsPlaceDoesNotFreeIt) {
+  const test_support::TempDir dir("update-lock");
+  test_support::write_file(dir.path() / "update.lock", "");
+  test_support::write_file(dir.path() / "firmware.bin", "image");
+  SystemUpdateLock first([&] { return dir.path(); });
+  ASSERT_TRUE(first.try_lock());
+  for (const auto& entry : fs::directory_iterator(dir.path())) fs::remove_all(entry.path());
+
+  SystemUpdateLock second([&] { return dir.path(); });
+  EXPECT_FALSE(on_another_thread([&] { return second.try_lock(); }));
+}
+
+// Restores XDG_RUNTIME_DIR when it goes.
+class RuntimeDirectorySetting {
+ public:
+  RuntimeDirectorySetting() {
+    if (const char* value = getenv("XDG_RUNTIME_DIR")) saved_ = value;
+  }
+  ~RuntimeDirectorySetting() {
+    if (saved_) {
+      setenv("XDG_RUNTIME_DIR", saved_->c_str(), 1);
+    } else {
+      unsetenv("XDG_RUNTIME_DIR");
+    }
+  }
+  void set(const std::string& value) { setenv("XDG_RUNTIME_DIR", value.c_str(), 1); }
+
+ private:
+  std::optional<std::string> saved_;
+};
+
+// Every instance of the user finds the same place, whatever its temp directory: the runtime
+// directory where it is the user's own, else a place of the user database's, never TMPDIR.
+TEST(UpdateLockPlace, IsTheUsersRuntimeDirectoryWhereItIsHisAndNeverTheTempDirectory) {
+  const test_support::TempDir dir("lock-place");
+  const fs::path runtime = dir.path() / "run";
+  fs::create_directory(runtime);
+  RuntimeDirectorySetting setting;
+  setenv("TMPDIR", dir.path().c_str(), 1);
+  const struct {
+    const char* what;
+    fs::perms mode;
+    bool taken;
+  } cases[] = {{"the user's own", fs::perms::owner_all, true},
+               {"open to others", fs::perms::all, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::permissions(runtime, c.mode);
+    setting.set(runtime.string());
+    const fs::path place = update_lock_place();
+    if (c.taken) {
+      EXPECT_EQ(place, runtime / "zarnu-updater");
+      EXPECT_EQ(fs::symlink_status(place).permissions(), fs::perms::owner_all);
+    } else {
+      EXPECT_FALSE(place.string().starts_with(dir.path().string())) << place;
+    }
+  }
+  setting.set("");
+  EXPECT_FALSE(update_lock_place().string().starts_with(dir.path().string()));
+  unsetenv("TMPDIR");
 }
 
 }  // namespace

@@ -39,6 +39,12 @@ std::vector<char*> pointers_to(const std::vector<std::string>& words) {
 
 }  // namespace
 
+std::string own_runtime_directory(const std::filesystem::path& dir) {
+  std::filesystem::create_directories(dir);
+  std::filesystem::permissions(dir, std::filesystem::perms::owner_all);
+  return "XDG_RUNTIME_DIR=" + dir.string();
+}
+
 pid_t spawn_child(const std::vector<std::string>& argv, const SpawnOptions& options) {
   const std::vector<std::string> environment = environment_with(options.environment);
   const std::vector<char*> args = pointers_to(argv);

@@ -3,6 +3,7 @@
 
 #include <sys/types.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,11 @@ struct SpawnOptions {
   // Where standard error goes on its own.
   std::optional<int> errors{};
 };
+
+// The environment entry that gives a program a runtime directory of its own, dir, made private
+// first: the updater puts its files and its update lock there, away from other tests' programs
+// (ctest -j, other checkouts on the machine) and from the user's.
+std::string own_runtime_directory(const std::filesystem::path& dir);
 
 // Starts argv (argv[0] is the program's path); throws std::system_error when it cannot.
 pid_t spawn_child(const std::vector<std::string>& argv, const SpawnOptions& options = {});

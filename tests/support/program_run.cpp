@@ -74,7 +74,9 @@ ProgramRun run_until_window(const ProgramStart& start) {
     SpawnOptions options;
     options.output = out.get();
     options.errors = err.get();
-    options.environment = {"TMPDIR=" + start.tmpdir.string()};
+    // No runtime directory: the files go into the test's own TMPDIR. It never presses start, so
+    // no lock is taken.
+    options.environment = {"TMPDIR=" + start.tmpdir.string(), "XDG_RUNTIME_DIR="};
     if (!start.with_display) options.environment.push_back("DISPLAY=");
     child = spawn_child({start.program.string()}, options);
   }

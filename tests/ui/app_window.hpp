@@ -8,6 +8,7 @@
 
 #include "app/app.hpp"
 #include "support/idle_platform.hpp"
+#include "support/startup_parts.hpp"
 #include "support/tk_session.hpp"
 #include "support/widget_options.hpp"
 
@@ -17,7 +18,9 @@ class AppWindow : public ::testing::Test {
  protected:
   void SetUp() override {
     clear_window(tk);
-    app = std::make_unique<KV510FlasherGUI>(tk, platform.platform(), dialogs);
+    parts = std::make_unique<StartupParts>();
+    app = std::make_unique<KV510FlasherGUI>(tk, platform.platform(), dialogs, parts->carried,
+                                            parts->pictures);
     tk.call({"update"});
   }
 
@@ -29,6 +32,7 @@ class AppWindow : public ::testing::Test {
   tk::Interp& tk = tk_interp();
   IdlePlatform platform;
   RecordingDialogs dialogs;
+  std::unique_ptr<StartupParts> parts;
   std::unique_ptr<KV510FlasherGUI> app;
 };
 

@@ -16,6 +16,7 @@
 #include "app/app.hpp"
 #include "app/startup.hpp"
 #include "support/fake_platform.hpp"
+#include "support/startup_parts.hpp"
 #include "support/thread_count.hpp"
 #include "support/tk_session.hpp"
 
@@ -54,11 +55,12 @@ int main(int argc, char** argv) {
   fakes.ports.script = {{{"/dev/ttyACM0", "Arduino Zero"}}, {{"/dev/ttyACM1", "BOSSA"}}};
   FloodingTool tool(on_error ? std::optional<int>(100) : std::nullopt);
   test_support::RecordingDialogs dialogs;
+  test_support::StartupParts parts;
   if (on_error) dialogs.on_show = [&](const auto&) { root.call({"destroy", "."}); };
   KV510FlasherGUI app(root,
                       Platform{fakes.ports, fakes.reset, fakes.access, tool, fakes.clock,
                                fakes.modem_manager, fakes.lock},
-                      dialogs);
+                      dialogs, parts.carried, parts.pictures);
   app.firmware_file = argv[0];
   app.bossac_path = argv[0];
   test_support::start_event_loop_threads(root);

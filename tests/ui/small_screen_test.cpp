@@ -16,6 +16,7 @@
 #include "support/child_process.hpp"
 #include "support/idle_platform.hpp"
 #include "support/press_start.hpp"
+#include "support/startup_parts.hpp"
 #include "support/tk_session.hpp"
 
 namespace {
@@ -62,7 +63,9 @@ class SmallScreen : public ::testing::Test {
   }
 
   void open_window() {
-    app = std::make_unique<KV510FlasherGUI>(tk, platform.platform(), dialogs);
+    parts = std::make_unique<test_support::StartupParts>();
+    app = std::make_unique<KV510FlasherGUI>(tk, platform.platform(), dialogs, parts->carried,
+                                            parts->pictures);
     ASSERT_TRUE(test_support::pump_until([&] {
       return tk.call({"winfo", "viewable", "."}) == "1";
     }));
@@ -98,6 +101,7 @@ class SmallScreen : public ::testing::Test {
   tk::Interp& tk = test_support::tk_interp();
   test_support::IdlePlatform platform;
   test_support::RecordingDialogs dialogs;
+  std::unique_ptr<test_support::StartupParts> parts;
   std::unique_ptr<KV510FlasherGUI> app;
 
  private:

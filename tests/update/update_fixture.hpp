@@ -15,6 +15,7 @@
 #include "app/app.hpp"
 #include "platform/system_platform.hpp"
 #include "tests/support/fake_platform.hpp"
+#include "tests/support/startup_parts.hpp"
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/thread_count.hpp"
 #include "tests/support/tk_session.hpp"
@@ -39,7 +40,8 @@ class UpdateFixture : public ::testing::Test {
     test_support::clear_window(interp);
     ToolRunner& tool = real_tool_ ? static_cast<ToolRunner&>(spawn_tool) : fake_tool;
     app = std::make_unique<KV510FlasherGUI>(
-        interp, Platform{ports, reset, access, tool, clock, modem_manager, lock}, dialogs);
+        interp, Platform{ports, reset, access, tool, clock, modem_manager, lock}, dialogs,
+        parts.carried, parts.pictures);
     app->firmware_file = write_file("firmware.bin", std::string(64, '\x5a'));
     app->bossac_path = write_file("bossac", "");
     dialogs.on_show = [this](const test_support::RecordingDialogs::Box&) {
@@ -117,6 +119,7 @@ class UpdateFixture : public ::testing::Test {
   FakeModemManagerCheck modem_manager;
   SystemToolRunner spawn_tool;
   test_support::RecordingDialogs dialogs;
+  test_support::StartupParts parts;
   std::unique_ptr<KV510FlasherGUI> app;
 
   // Every value the status line and the progress bar were given, in order.

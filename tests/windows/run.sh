@@ -19,6 +19,9 @@ bash "$here/wine_window_test.sh" "$windows/tests/windows/window_checks.exe" "$wi
   "$windows/wine-tests/window"
 bash "$here/wine_update_test.sh" "$windows/zarnu-updater-demo.exe" "$linux/watch-sim" \
   "$linux/sample-firmware.bin" "$windows/wine-tests/update"
+bash "$here/wine_update_test.sh" "$windows/zarnu-updater-demo.exe" "$linux/watch-sim" \
+  "$linux/sample-firmware.bin" "$windows/wine-tests/close-during-flash" \
+  "$linux/tests/e2e/close_window"
 bash "$here/wine_planted_dll_test.sh" "$windows/zarnu-updater.exe" \
   "$windows/tests/platform/windows/dll-search/planted.dll" "$windows/wine-tests/planted-dlls"
 bash "$here/wine_start_failure_test.sh" "$windows/zarnu-updater.exe" \

@@ -12,6 +12,7 @@
 #include "app/app.hpp"
 #include "app/startup.hpp"
 #include "tests/support/idle_platform.hpp"
+#include "tests/support/startup_parts.hpp"
 #include "tests/support/tk_session.hpp"
 
 namespace {
@@ -112,7 +113,8 @@ int main(int /*argc*/, char** argv) {
   tk::Interp root(interp);
   test_support::IdlePlatform platform;
   test_support::RecordingDialogs dialogs;
-  KV510FlasherGUI app(root, platform.platform(), dialogs);
+  test_support::StartupParts parts;
+  KV510FlasherGUI app(root, platform.platform(), dialogs, parts.carried, parts.pictures);
   pump_until([&] { return root.call({"winfo", "viewable", "."}) == "1"; }, 30s);
 
   check_fit(root);

@@ -4,9 +4,13 @@
 # and the demo reads a ports file that names those COM ports. Passes when the demo reports
 # success and the simulated flash holds the firmware from 0x2000 on.
 #
-#   wine_update_test.sh DEMO_EXE WATCH_SIM FIRMWARE WORK
+# Given CLOSE_WINDOW (tests/e2e/close_window of the Linux build), the window is closed 1 s into
+# a slow erase instead: passes when the program ends at once and bossac.exe still finishes the
+# flash, the watch reset by it.
+#
+#   wine_update_test.sh DEMO_EXE WATCH_SIM FIRMWARE WORK [CLOSE_WINDOW]
 set -euo pipefail
-demo=$1 watch_sim=$2 firmware=$3 work=$4
+demo=$1 watch_sim=$2 firmware=$3 work=$4 close_window=${5:-}
 source "$(dirname "$0")/wine_session.sh"
 sim_pid=""
 mapper_pid=""
@@ -32,8 +36,10 @@ done
 wineserver -k
 timeout 120 wineboot </dev/null >/dev/null 2>&1 || fail "wineboot after the port mapping failed"
 
+slow_erase=()
+[[ -n "$close_window" ]] && slow_erase=(--reply-delay-ms 1 --erase-delay-ms 3000 --write-delay-ms 100)
 "$watch_sim" --ports-file "$work/sim-ports" --link-dir "$work/links" --dump "$work/flash.bin" \
-  --exit-with-parent >"$work/sim.log" 2>&1 &
+  --exit-with-parent "${slow_erase[@]}" >"$work/sim.log" 2>&1 &
 sim_pid=$!
 wait_for_line "$work/sim.log" '^READY' 20 || fail "the simulated watch did not start"
 
@@ -61,12 +67,22 @@ map_ports &
 mapper_pid=$!
 wait_for_line "$work/ports" '^COM5' 10 || fail "the ports file shows no COM5: $(cat "$work/sim-ports")"
 
-use_virtual_desktop 1024x960
+# The close is sent to the window as an X window of its own, which a virtual desktop would hide.
+[[ -n "$close_window" ]] || use_virtual_desktop 1024x960
 timeout 300 wine "$demo" --ports-file "Z:$work/ports" --autostart </dev/null >"$work/demo.log" 2>&1 &
 demo_pid=$!
-# The result box stays open for 2 seconds; the demo prints its text as it shows it.
-screenshot_after_line "$work/demo.log" '^(Erfolg|Fehler)' 300 "$work/screenshot.png" &&
-  echo "screenshot: $work/screenshot.png"
+if [[ -n "$close_window" ]]; then
+  wait_for_line "$work/sim.log" '^ERASE' 120 || fail "bossac.exe did not erase"
+  sleep 1
+  "$close_window" "$(basename "$demo")" || fail "no window of $(basename "$demo") to close"
+  for ((i = 0; i < 50; i++)); do kill -0 "$demo_pid" 2>/dev/null || break; sleep 0.1; done
+  kill -0 "$demo_pid" 2>/dev/null && fail "the program did not end when its window was closed"
+  wait_for_line "$work/sim.log" '^RESET' 120 || fail "bossac.exe did not finish the flash"
+else
+  # The result box stays open for 2 seconds; the demo prints its text as it shows it.
+  screenshot_after_line "$work/demo.log" '^(Erfolg|Fehler)' 300 "$work/screenshot.png" &&
+    echo "screenshot: $work/screenshot.png"
+fi
 demo_status=0
 wait "$demo_pid" || demo_status=$?
 stop_process "$sim_pid"  # the simulator writes its flash on exit

@@ -10,7 +10,7 @@
 #include <string>
 
 #include "payload/base64.hpp"
-#include "payload/extraction.hpp"
+#include "payload/carried_files.hpp"
 #include "platform/files.hpp"
 #include "platform/path_text.hpp"
 #include "platform/program_directory.hpp"
@@ -39,6 +39,13 @@ std::size_t entries(const fs::path& dir) {
 }
 
 // Open without delete sharing, as Windows holds the image of a program that runs.
+// A start of the program with these payloads and temp as its temp and program directory.
+ExtractedFiles extract(const PayloadTexts& payloads, const fs::path& temp, std::ostream& out) {
+  CarriedFiles carried(
+      payloads, {[] { return std::nullopt; }, [&](auto&) { return temp; }, [&] { return temp; }});
+  return carried.finish_extraction(out);
+}
+
 UniqueHandle hold_open(const fs::path& path) {
   return UniqueHandle(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                     OPEN_EXISTING, 0, nullptr));
@@ -85,18 +92,6 @@ TEST(WindowsFiles, ContentThatThrowsLeavesNothingBehind) {
   EXPECT_EQ(entries(dir.path()), 1u);
 }
 
-TEST(WindowsFiles, FileHoldsOnlyExactlyTheContent) {
-  const TempDir dir;
-  const fs::path file = dir.path() / "bossac.exe";
-  write_file(file, "inhalt");
-  const UniqueHandle held = hold_open(file);
-  EXPECT_TRUE(file_holds(file, 6, bytes("inhalt"), true));
-  EXPECT_FALSE(file_holds(file, 6, bytes("inhalT"), true));
-  EXPECT_FALSE(file_holds(file, 5, bytes("inhal"), true));
-  EXPECT_FALSE(file_holds(dir.path() / "fehlt", 6, bytes("inhalt"), true));
-  EXPECT_FALSE(file_holds(dir.path(), 0, bytes(""), true));
-}
-
 TEST(WindowsFiles, ReadRegularFileReadsOnlyAWholeFileOfItsSize) {
   const TempDir dir;
   const fs::path file = dir.path() / "firmware.bin";
@@ -131,7 +126,6 @@ TEST(WindowsFiles, ToolInUseIsUsedOnlyWhenByteEqual) {
   const TempDir dir;
   const std::string tool = "MZ das Werkzeug";
   const std::string tool_text = base64::encode(tool);
-  const PayloadPlaces places{[&] { return dir.path(); }, [&] { return dir.path(); }};
   const fs::path target = private_temp_directory(dir.path()) / "bossac.exe";
   const struct {
     const char* name;
@@ -146,7 +140,7 @@ TEST(WindowsFiles, ToolInUseIsUsedOnlyWhenByteEqual) {
     write_file(target, c.existing);
     const UniqueHandle held = hold_open(target);
     std::ostringstream out;
-    const ExtractedFiles files = extract_payloads({"", tool_text}, places, out);
+    const ExtractedFiles files = extract({"", tool_text, {}, hash_of(tool)}, dir.path(), out);
     EXPECT_EQ(files.bossac_path.has_value(), c.used) << out.str();
     EXPECT_EQ(out.str().starts_with("Bossac extrahiert: "), c.used) << out.str();
     EXPECT_EQ(read_file(target), c.existing);
@@ -161,15 +155,17 @@ TEST(WindowsFiles, RunningToolIsUsedOnlyWhenByteEqual) {
   fs::copy_file(fake_tool, target);
   const UniqueHandle process = start_program(target, L"bossac.exe sleep 60000");
   ASSERT_TRUE(process.valid());
-  const PayloadPlaces places{[&] { return dir.path(); }, [&] { return dir.path(); }};
   const std::string running = read_file(target);
 
   std::ostringstream same_out;
-  const ExtractedFiles same = extract_payloads({"", base64::encode(running)}, places, same_out);
+  const std::string same_text = base64::encode(running);
+  const ExtractedFiles same = extract({"", same_text, {}, hash_of(running)}, dir.path(), same_out);
   std::string other = running;
   other.back() ^= 1;
   std::ostringstream other_out;
-  const ExtractedFiles changed = extract_payloads({"", base64::encode(other)}, places, other_out);
+  const std::string other_text = base64::encode(other);
+  const ExtractedFiles changed =
+      extract({"", other_text, {}, hash_of(other)}, dir.path(), other_out);
   ::TerminateProcess(process.get(), 0);
   ::WaitForSingleObject(process.get(), 10000);
 
@@ -185,8 +181,8 @@ TEST(WindowsFiles, PathsBeyondAsciiSurviveTheirTextForm) {
   const fs::path user = dir.path() / L"J\u00fcrgen \u0416\u0435\u043d\u044f \U0001F527";
   fs::create_directory(user);
   std::ostringstream out;
-  const ExtractedFiles files = extract_payloads({base64::encode("fw"), ""},
-                                                {[&] { return user; }, [&] { return user; }}, out);
+  const std::string firmware_text = base64::encode("fw");
+  const ExtractedFiles files = extract({firmware_text, "", hash_of("fw"), {}}, user, out);
   ASSERT_TRUE(files.firmware_file.has_value()) << out.str();
   EXPECT_EQ(path_from_utf8(*files.firmware_file), user / "zarnu-updater" / "firmware.bin");
   EXPECT_EQ(read_file(path_from_utf8(*files.firmware_file)), "fw");
@@ -207,12 +203,12 @@ TEST(WindowsFiles, AnOpenFilesPathReachesAProgramOfTheAnsiCodePage) {
     write_file(file, "inhalt");
     const int fd = open_for_reading(file);
     ASSERT_GE(fd, 0);
-    const std::string path = path_of_open_file(fd);
+    const ToolFile handed = file_for_tool(UniqueFd(fd), false, 3);
+    const std::string& path = handed.path;
     std::string output;
     const int status = SystemToolRunner().run(
         {(program_directory() / "ansi_cat_windows.exe").string(), path},
         [&](std::string_view chunk) { output += chunk; }, ToolLimits{60s});
-    ::_close(fd);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(output, "inhalt");
     // A name the code page holds is handed on as it is.
@@ -222,7 +218,8 @@ TEST(WindowsFiles, AnOpenFilesPathReachesAProgramOfTheAnsiCodePage) {
 
 TEST(WindowsDirectories, ProgramAndTempDirectories) {
   EXPECT_TRUE(fs::exists(program_directory() / "platform_windows_tests.exe"));
-  const fs::path temp = system_temp_directory();
+  std::vector<std::string> notes;
+  const fs::path temp = system_temp_directory(notes);
   EXPECT_TRUE(fs::is_directory(temp)) << temp;
   const TempDir dir;
   const fs::path private_dir = private_temp_directory(dir.path());
