@@ -1,8 +1,8 @@
 // The flash phase through the program against the same bossac run straight at the simulated
 // watch, side by side in one run. Needs a display (the program's real window).
 //
-// Through the program: a whole update in the real window; the flash phase is the run of the tool
-// after its "--help", with every output line going to the log and the bar. Straight: the same
+// Through the program: a whole update in the real window, with the demo's payloads handed over as
+// the shipped program does it; the flash phase is the run of the tool after its "--help", with every output line going to the log and the bar. Straight: the same
 // argument vector, its output read from the pipe and dropped. The whole update, from the press to
 // the success box, is set against what it cannot do without: the 5 s around the reset signal and
 // the straight run.
@@ -37,9 +37,8 @@ ProgramRun update_through_program(std::vector<std::string>& argv_out) {
   DemoPlatform platform(watch.ports_file(), [&] { return lock_dir.path(); });
   test_support::RecordingDialogs dialogs;
   test_support::StartupParts parts;
+  // The demo's payloads: the files reach the tool as the shipped program hands them over.
   KV510FlasherGUI app(interp, platform.platform(), dialogs, parts.carried, parts.pictures);
-  app.firmware_file = SAMPLE_FIRMWARE_BIN;
-  app.bossac_path = BOSSAC_EXE;
   Clock::time_point success_shown;
   dialogs.on_show = [&](const test_support::RecordingDialogs::Box&) {
     success_shown = Clock::now();
@@ -58,8 +57,11 @@ ProgramRun update_through_program(std::vector<std::string>& argv_out) {
 Seconds flash_straight(std::vector<std::string> argv) {
   WatchSimProcess watch({"--start-in-loader"});
   const std::string port = watch.wait_for("LOADER");
+  // The same files, named as they lie: the program's copies were only its tool's to inherit.
+  argv[0] = BOSSAC_EXE;
   for (std::string& arg : argv) {
     if (arg.starts_with("--port=")) arg = "--port=" + port;
+    if (arg == "/dev/fd/3") arg = SAMPLE_FIRMWARE_BIN;
   }
   SystemToolRunner runner;
   const auto start = Clock::now();
