@@ -7,18 +7,18 @@
 #include "platform/system_platform.hpp"
 
 int main(int /*argc*/, char** argv) {
-  ignore_broken_pipes();
+  zarnu::ignore_broken_pipes();
   // From the first line on, on threads of their own, while Tk starts.
-  CarriedFiles carried(embedded_payloads(), system_places());
-  use_private_compose_cache(carried);
-  PreparedStepImages pictures(step_pictures_directory());
-  Tcl_Interp* interp = create_main_window(argv[0]);
+  zarnu::CarriedFiles carried(zarnu::embedded_payloads(), zarnu::system_places());
+  zarnu::use_private_compose_cache(carried);
+  zarnu::PreparedStepImages pictures(zarnu::step_pictures_directory());
+  Tcl_Interp* interp = zarnu::create_main_window(argv[0]);
   if (interp == nullptr) return 1;
-  tk::Interp root(interp);
-  if (!ensure_image_facility(root)) return 0;
-  SystemPlatform system;
-  TkDialogs dialogs(root);
-  KV510FlasherGUI app(root, system.platform(), dialogs, carried, pictures);
+  zarnu::tk::Interp root(interp);
+  if (!zarnu::ensure_image_facility(root)) return 0;
+  zarnu::SystemPlatform system;
+  zarnu::TkDialogs dialogs(root);
+  zarnu::KV510FlasherGUI app(root, system.platform(), dialogs, carried, pictures);
   Tk_MainLoop();
-  end_program(0);
+  zarnu::end_program(0);
 }

@@ -6,6 +6,8 @@
 #include "ui/window_icon.hpp"
 #include "ui/work_area.hpp"
 
+namespace zarnu {
+
 KV510FlasherGUI::KV510FlasherGUI(tk::Interp& root_window, Platform platform_, Dialogs& dialogs_,
                                  CarriedFiles& carried_files_, PreparedStepImages& step_pictures_)
     : root(root_window),
@@ -27,3 +29,5 @@ KV510FlasherGUI::KV510FlasherGUI(tk::Interp& root_window, Platform platform_, Di
   images = load_images();
   setup_ui();
 }
+
+}  // namespace zarnu

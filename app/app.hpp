@@ -20,6 +20,8 @@
 #include "update/update_reporter.hpp"
 #include "update/update_sequence.hpp"
 
+namespace zarnu {
+
 class KV510FlasherGUI : public UpdateReporter {
  public:
   // Builds the whole window on root; afterwards the application is ready for the main loop.
@@ -93,3 +95,5 @@ class KV510FlasherGUI : public UpdateReporter {
   Dialogs& dialogs;
   GuiThread gui;
 };
+
+}  // namespace zarnu

@@ -4,4 +4,8 @@
 
 #include <string_view>
 
+namespace zarnu {
+
 std::string_view missing_image_library_text();
+
+}  // namespace zarnu

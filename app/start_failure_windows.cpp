@@ -6,6 +6,8 @@
 #include "app/start_failure.hpp"
 #include "platform/win32_text.hpp"
 
+namespace zarnu {
+
 void report_start_failure(std::string_view reason) {
   std::fprintf(stderr, "Tk kann nicht gestartet werden: %s\n", std::string(reason).c_str());
   const std::string text =
@@ -15,3 +17,5 @@ void report_start_failure(std::string_view reason) {
   ::MessageBoxW(nullptr, to_utf16(text).c_str(), L"Fehler",
                 MB_OK | MB_ICONERROR | MB_SETFOREGROUND);
 }
+
+}  // namespace zarnu

@@ -13,6 +13,8 @@
 #include "ui/step_images.hpp"
 #include "ui/tk.hpp"
 
+namespace zarnu {
+
 void use_private_compose_cache(const CarriedFiles& carried) {
   // Without the directory, libX11 parses the file as it always did.
   if (carried.private_directory()) use_compose_cache_in(*carried.private_directory());
@@ -43,3 +45,5 @@ void end_program(int status) {
   std::fflush(stderr);
   std::_Exit(status);
 }
+
+}  // namespace zarnu

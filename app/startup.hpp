@@ -3,6 +3,8 @@
 
 #include <tcl.h>
 
+namespace zarnu {
+
 class CarriedFiles;
 
 namespace tk {
@@ -24,3 +26,5 @@ bool ensure_image_facility(tk::Interp& root);
 // Ends the process at once, with the given status, once the window has gone. A worker thread
 // that still waits for the GUI is not joined, and nothing is torn down that it could still use.
 [[noreturn]] void end_program(int status);
+
+}  // namespace zarnu

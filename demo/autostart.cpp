@@ -5,6 +5,8 @@
 #include "app/startup.hpp"
 #include "demo/message_box.hpp"
 
+namespace zarnu {
+
 namespace {
 
 constexpr int kAnswerAfterMs = 2000;
@@ -61,3 +63,5 @@ void arm_autostart(KV510FlasherGUI& app, SelfAnsweringDialogs& dialogs) {
   auto* autostart = new Autostart{app, dialogs};
   Tcl_CreateTimerHandler(kPollMs, poll, autostart);
 }
+
+}  // namespace zarnu

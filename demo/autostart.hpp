@@ -8,6 +8,8 @@
 #include "app/app.hpp"
 #include "ui/dialogs.hpp"
 
+namespace zarnu {
+
 // The real message boxes, each closed by itself after a while; remembers how the update ended.
 class SelfAnsweringDialogs : public Dialogs {
  public:
@@ -27,3 +29,5 @@ class SelfAnsweringDialogs : public Dialogs {
 
 // Arms the press of the start button and the end of the program after the result.
 void arm_autostart(KV510FlasherGUI& app, SelfAnsweringDialogs& dialogs);
+
+}  // namespace zarnu

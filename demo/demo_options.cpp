@@ -2,6 +2,8 @@
 
 #include <iostream>
 
+namespace zarnu {
+
 std::optional<DemoOptions> parse_demo_options(const std::vector<std::string>& args) {
   DemoOptions options;
   for (std::size_t i = 0; i < args.size(); ++i) {
@@ -20,3 +22,5 @@ std::optional<DemoOptions> parse_demo_options(const std::vector<std::string>& ar
   }
   return options;
 }
+
+}  // namespace zarnu

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace zarnu {
+
 struct DemoOptions {
   std::string ports_file;
   bool autostart = false;
@@ -12,3 +14,5 @@ struct DemoOptions {
 
 // Returns none, after printing the usage to standard error, for anything it does not know.
 std::optional<DemoOptions> parse_demo_options(const std::vector<std::string>& args);
+
+}  // namespace zarnu

@@ -1,5 +1,7 @@
 #include "demo/demo_platform.hpp"
 
+namespace zarnu {
+
 int RecordingToolRunner::run(const std::vector<std::string>& argv,
                              const std::function<void(std::string_view chunk)>& on_output,
                              const ToolLimits& limits) {
@@ -28,3 +30,5 @@ std::vector<RecordingToolRunner::Run> RecordingToolRunner::runs() const {
   std::lock_guard lock(mutex_);
   return runs_;
 }
+
+}  // namespace zarnu

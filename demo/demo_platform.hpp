@@ -12,6 +12,8 @@
 #include "demo/ports_file_scanner.hpp"
 #include "platform/system_platform.hpp"
 
+namespace zarnu {
+
 // The real runner, remembering each run: its arguments, when it started and how long it took.
 class RecordingToolRunner : public ToolRunner {
  public:
@@ -53,3 +55,5 @@ class DemoPlatform {
   SystemClock clock_;
   NoModemManager modem_manager_;
 };
+
+}  // namespace zarnu

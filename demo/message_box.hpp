@@ -4,5 +4,9 @@
 
 #include "ui/tk.hpp"
 
+namespace zarnu {
+
 // Presses OK in the open message box of this program, if there is one.
 void press_message_box_ok(tk::Interp& interp);
+
+}  // namespace zarnu

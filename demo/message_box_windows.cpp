@@ -4,6 +4,8 @@
 
 #include "demo/message_box.hpp"
 
+namespace zarnu {
+
 namespace {
 
 // The system's message box is a dialog of this class, owned by the thread that shows it: Tk's
@@ -24,3 +26,5 @@ BOOL CALLBACK press_ok_in_dialog(HWND window, LPARAM /*unused*/) {
 void press_message_box_ok(tk::Interp& /*interp*/) {
   EnumThreadWindows(GetCurrentThreadId(), press_ok_in_dialog, 0);
 }
+
+}  // namespace zarnu

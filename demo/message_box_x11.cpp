@@ -1,5 +1,7 @@
 #include "demo/message_box.hpp"
 
+namespace zarnu {
+
 namespace {
 
 // tk_messageBox's own dialog and its button.
@@ -11,3 +13,5 @@ constexpr const char* kOkButton = ".__tk__messagebox.ok";
 void press_message_box_ok(tk::Interp& interp) {
   if (interp.call({"winfo", "exists", kMessageBox}) == "1") interp.call({kOkButton, "invoke"});
 }
+
+}  // namespace zarnu

@@ -4,6 +4,8 @@
 #include <iterator>
 #include <string>
 
+namespace zarnu {
+
 std::vector<PortInfo> parse_ports_file(std::string_view content) {
   std::vector<PortInfo> ports;
   while (!content.empty()) {
@@ -23,3 +25,5 @@ std::vector<PortInfo> PortsFileScanner::list_ports() {
   const std::string content{std::istreambuf_iterator<char>(in), {}};
   return parse_ports_file(content);
 }
+
+}  // namespace zarnu

@@ -5,6 +5,8 @@
 
 #include "platform/platform.hpp"
 
+namespace zarnu {
+
 // One port per line: the device name, a TAB, the description. No file means no ports.
 std::vector<PortInfo> parse_ports_file(std::string_view content);
 
@@ -16,3 +18,5 @@ class PortsFileScanner : public PortScanner {
  private:
   std::filesystem::path file_;
 };
+
+}  // namespace zarnu

@@ -7,7 +7,11 @@
 #include "fuzz/check.hpp"
 #include "payload/base64.hpp"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+namespace zarnu {
+
+namespace {
+
+int test_one_input(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider input(data, size);
   const auto piece_chars = input.ConsumeIntegralInRange<std::size_t>(0, 64);
   const std::string text = input.ConsumeRemainingBytesAsString();
@@ -28,4 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(accepted_in_pieces == decoded.has_value(), "pieces are accepted as the whole");
   check(!decoded || pieces == *decoded, "pieces decode as the whole");
   return 0;
+}
+
+}  // namespace
+
+}  // namespace zarnu
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  return zarnu::test_one_input(data, size);
 }

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <cstring>
 
+namespace zarnu {
+
 namespace {
 
 // Each block starts with its size, padded so that what follows stays aligned.
@@ -46,3 +48,5 @@ void counted_free(void* block) {
 std::size_t counted_peak() { return peak; }
 
 void reset_counted_peak() { peak = held; }
+
+}  // namespace zarnu

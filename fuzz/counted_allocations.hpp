@@ -4,6 +4,8 @@
 
 #include <cstddef>
 
+namespace zarnu {
+
 void* counted_malloc(std::size_t size);
 void* counted_realloc(void* block, std::size_t size);
 void counted_free(void* block);
@@ -12,6 +14,8 @@ void counted_free(void* block);
 std::size_t counted_peak();
 void reset_counted_peak();
 
-#define STBI_MALLOC(size) counted_malloc(size)
-#define STBI_REALLOC(block, size) counted_realloc(block, size)
-#define STBI_FREE(block) counted_free(block)
+}  // namespace zarnu
+
+#define STBI_MALLOC(size) zarnu::counted_malloc(size)
+#define STBI_REALLOC(block, size) zarnu::counted_realloc(block, size)
+#define STBI_FREE(block) zarnu::counted_free(block)

@@ -9,6 +9,8 @@
 #include "ui/png_decode.hpp"
 #include "ui/png_header.hpp"
 
+namespace zarnu {
+
 namespace {
 
 // Smaller than the program's bound, so that a header alone cannot make each run allocate tens of
@@ -27,9 +29,7 @@ std::size_t memory_bound(std::string_view bytes) {
   return 2 * bytes.size() + kSmall + 2 * *data + 4 * std::size_t{8} * size->width * size->height;
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+int test_one_input(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   reset_counted_peak();
   const std::optional<RgbaImage> image = decode_png(bytes, kMaxSide);
@@ -46,4 +46,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(image->pixels.size() == static_cast<std::size_t>(image->width) * image->height * 4,
         "four bytes per pixel");
   return 0;
+}
+
+}  // namespace
+
+}  // namespace zarnu
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  return zarnu::test_one_input(data, size);
 }

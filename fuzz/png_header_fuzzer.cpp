@@ -5,6 +5,8 @@
 #include "fuzz/check.hpp"
 #include "ui/png_header.hpp"
 
+namespace zarnu {
+
 namespace {
 
 std::string big_endian(std::uint32_t value) {
@@ -18,9 +20,7 @@ std::string header_of(PngSize size) {
          big_endian(size.height);
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+int test_one_input(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const std::optional<PngSize> declared = png_header_size(bytes);
   if (declared) {
@@ -30,4 +30,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                          declared->width <= kMaxPictureSide && declared->height <= kMaxPictureSide;
   check(png_header_acceptable(bytes) == in_bounds, "only sides from 1 to the bound pass");
   return 0;
+}
+
+}  // namespace
+
+}  // namespace zarnu
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  return zarnu::test_one_input(data, size);
 }

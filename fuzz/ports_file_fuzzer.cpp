@@ -6,6 +6,8 @@
 #include "demo/ports_file_scanner.hpp"
 #include "fuzz/check.hpp"
 
+namespace zarnu {
+
 namespace {
 
 // The simulator's format: device, TAB, description, line feed.
@@ -23,9 +25,7 @@ bool same(const std::vector<PortInfo>& a, const std::vector<PortInfo>& b) {
   return true;
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+int test_one_input(const std::uint8_t* data, std::size_t size) {
   const std::string content(reinterpret_cast<const char*>(data), size);
   const std::vector<PortInfo> ports = parse_ports_file(content);
   for (const PortInfo& port : ports) {
@@ -35,4 +35,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   check(same(parse_ports_file(format(ports)), ports), "written back, the ports read the same");
   return 0;
+}
+
+}  // namespace
+
+}  // namespace zarnu
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  return zarnu::test_one_input(data, size);
 }

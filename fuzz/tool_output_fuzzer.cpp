@@ -12,6 +12,8 @@
 #include "text/text.hpp"
 #include "update/flash_tool.hpp"
 
+namespace zarnu {
+
 namespace {
 
 struct Reported {
@@ -66,9 +68,7 @@ std::vector<std::string> byte_by_byte(std::string_view output) {
   return reads;
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+int test_one_input(const std::uint8_t* data, std::size_t size) {
   FuzzedDataProvider input(data, size);
   std::vector<std::uint16_t> raw_cuts(input.ConsumeIntegralInRange<std::size_t>(0, 16));
   for (std::uint16_t& cut : raw_cuts) cut = input.ConsumeIntegral<std::uint16_t>();
@@ -85,4 +85,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(run_with_reads(cut_at(output, cuts)) == whole, "random reads report as one read");
   check(run_with_reads(byte_by_byte(output)) == whole, "single bytes report as one read");
   return 0;
+}
+
+}  // namespace
+
+}  // namespace zarnu
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  return zarnu::test_one_input(data, size);
 }

@@ -10,6 +10,8 @@
 #include "text/text.hpp"
 #include "ui/tk.hpp"
 
+namespace zarnu {
+
 namespace {
 
 Tcl_Encoding utf8;
@@ -36,9 +38,7 @@ bool glibc_accepts(std::string text) {
   return iconv(decoder, &in, &in_left, &out, &out_left) != static_cast<std::size_t>(-1);
 }
 
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+int initialize() {
   Tcl_FindExecutable(nullptr);
   utf8 = Tcl_GetEncoding(nullptr, "utf-8");
   decoder = iconv_open("UTF-32LE", "UTF-8");
@@ -46,7 +46,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+int test_one_input(const std::uint8_t* data, std::size_t size) {
   const std::string bytes(reinterpret_cast<const char*>(data), size);
   const std::string repaired = text::to_valid_utf8(bytes);
   check(text::is_valid_utf8(repaired), "repaired text counts as valid");
@@ -58,4 +58,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   check(glibc_accepts(bytes) == (repaired == bytes), "exactly valid text passes untouched");
   check(text::is_valid_utf8(bytes) == (repaired == bytes), "validity agrees with the repair");
   return 0;
+}
+
+}  // namespace
+
+}  // namespace zarnu
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) { return zarnu::initialize(); }
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  return zarnu::test_one_input(data, size);
 }

@@ -4,7 +4,7 @@
 #include <array>
 #include <cstdint>
 
-namespace base64 {
+namespace zarnu::base64 {
 namespace {
 
 constexpr std::string_view kAlphabet =
@@ -113,4 +113,4 @@ std::optional<std::string> decode(std::string_view text) {
 
 std::size_t decoded_size(std::string_view text) { return text.size() / 4 * 3 - padding_of(text); }
 
-}  // namespace base64
+}  // namespace zarnu::base64

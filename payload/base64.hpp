@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace base64 {
+namespace zarnu::base64 {
 
 std::string encode(std::string_view bytes);
 
@@ -24,4 +24,4 @@ bool decode_pieces(std::string_view text, const std::function<void(std::string_v
 // The number of bytes that a valid text decodes to.
 std::size_t decoded_size(std::string_view text);
 
-}  // namespace base64
+}  // namespace zarnu::base64

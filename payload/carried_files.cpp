@@ -9,6 +9,8 @@
 #include "payload/content_check.hpp"
 #include "platform/temp_directory.hpp"
 
+namespace zarnu {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -80,7 +82,7 @@ CarriedFiles::CarriedFiles(const PayloadTexts& payloads, const PayloadPlaces& pl
   }
   if (!places_failure_) {
     try {
-      PrivateDirectory found = ::private_directory(runtime_dir, system_temp);
+      PrivateDirectory found = zarnu::private_directory(runtime_dir, system_temp);
       directory_ = std::move(found.path);
       if (found.note) notes_.push_back("Privates Verzeichnis: " + *found.note);
     } catch (const std::exception& error) {
@@ -184,3 +186,5 @@ FlashFilePaths CarriedFiles::prepare(const std::optional<std::string>& firmware_
   }
   return paths;
 }
+
+}  // namespace zarnu

@@ -18,6 +18,8 @@
 #include "platform/files.hpp"
 #include "update/flash_files.hpp"
 
+namespace zarnu {
+
 // Names of the two files in the private directory.
 inline constexpr const char* kFirmwareFileName = "firmware.bin";
 inline constexpr const char* kBossacFileName = "bossac.exe";
@@ -114,3 +116,5 @@ class CarriedFiles : public FlashFiles {
   ExtractedFiles extracted_;
   std::optional<ToolFile> firmware_held_, bossac_held_;
 };
+
+}  // namespace zarnu

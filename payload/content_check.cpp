@@ -2,6 +2,8 @@
 
 #include "platform/files.hpp"
 
+namespace zarnu {
+
 namespace {
 
 template <typename File>
@@ -21,3 +23,5 @@ bool file_has_content(const std::filesystem::path& file, std::uint64_t size,
 bool file_has_content(int fd, std::uint64_t size, const ContentHash& hash) {
   return has_content(fd, size, hash);
 }
+
+}  // namespace zarnu

@@ -6,6 +6,8 @@
 
 #include "payload/content_hash.hpp"
 
+namespace zarnu {
+
 // Whether file is a regular file (a link is not followed, a FIFO never opened for reading) of
 // exactly size bytes whose content has hash.
 bool file_has_content(const std::filesystem::path& file, std::uint64_t size,
@@ -13,3 +15,5 @@ bool file_has_content(const std::filesystem::path& file, std::uint64_t size,
 
 // The same for a file already open on fd, so that what was checked is what gets used.
 bool file_has_content(int fd, std::uint64_t size, const ContentHash& hash);
+
+}  // namespace zarnu

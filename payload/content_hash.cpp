@@ -4,6 +4,8 @@
 #define XXH_INLINE_ALL
 #include <xxhash.h>
 
+namespace zarnu {
+
 namespace {
 
 ContentHash from_xxh(XXH128_hash_t hash) { return {hash.low64, hash.high64}; }
@@ -29,3 +31,5 @@ void ContentHasher::add(std::string_view piece) {
 }
 
 ContentHash ContentHasher::result() const { return from_xxh(XXH3_128bits_digest(&state_->xxh)); }
+
+}  // namespace zarnu

@@ -6,6 +6,8 @@
 #include <memory>
 #include <string_view>
 
+namespace zarnu {
+
 struct ContentHash {
   std::uint64_t low = 0;
   std::uint64_t high = 0;
@@ -29,3 +31,5 @@ class ContentHasher {
   struct State;
   std::unique_ptr<State> state_;
 };
+
+}  // namespace zarnu

@@ -23,7 +23,7 @@ int main(int argc, char** argv) {
     bytes.assign(std::istreambuf_iterator<char>(in), {});
   }
   std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
-  out << base64::encode(bytes);
+  out << zarnu::base64::encode(bytes);
   if (!out.flush()) {
     std::cerr << "encode_base64: cannot write " << argv[2] << "\n";
     return 1;

@@ -6,6 +6,8 @@
 #include "platform/program_directory.hpp"
 #include "platform/temp_directory.hpp"
 
+namespace zarnu {
+
 PayloadTexts embedded_payloads() {
   return {FIRMWARE_BASE64, BOSSAC_BASE64, FIRMWARE_HASH, BOSSAC_HASH};
 }
@@ -22,3 +24,5 @@ void KV510FlasherGUI::extract_files() {
   bossac_path = std::move(files.bossac_path);
   extraction_failure = std::move(files.failure);
 }
+
+}  // namespace zarnu

@@ -8,6 +8,8 @@
 
 #include "payload/content_hash.hpp"
 
+namespace zarnu {
+
 namespace {
 
 bool hash_file(const char* path, ContentHasher& hasher) {
@@ -23,23 +25,28 @@ bool hash_file(const char* path, ContentHasher& hasher) {
 
 }  // namespace
 
+}  // namespace zarnu
+
 int main(int argc, char** argv) {
   if (argc != 4) {
     std::cerr << "usage: hash_payload INPUT|\"\" NAME OUTPUT\n";
     return 2;
   }
-  ContentHasher hasher;
-  if (!hash_file(argv[1], hasher)) {
+  zarnu::ContentHasher hasher;
+  if (!zarnu::hash_file(argv[1], hasher)) {
     std::cerr << "hash_payload: cannot read " << argv[1] << "\n";
     return 1;
   }
-  const ContentHash hash = hasher.result();
+  const zarnu::ContentHash hash = hasher.result();
   std::FILE* out = std::fopen(argv[3], "w");
-  const bool written = out != nullptr &&
-                       std::fprintf(out,
-                                    "#include \"payload/payload.hpp\"\n\n"
-                                    "const ContentHash %s{0x%016" PRIx64 "u, 0x%016" PRIx64 "u};\n",
-                                    argv[2], hash.low, hash.high) > 0;
+  const bool written =
+      out != nullptr && std::fprintf(out,
+                                     "#include \"payload/payload.hpp\"\n\n"
+                                     "namespace zarnu {\n"
+                                     "const ContentHash %s{0x%016" PRIx64 "u, 0x%016" PRIx64
+                                     "u};\n"
+                                     "}  // namespace zarnu\n",
+                                     argv[2], hash.low, hash.high) > 0;
   if (out == nullptr || std::fclose(out) != 0 || !written) {
     std::cerr << "hash_payload: cannot write " << argv[3] << "\n";
     return 1;

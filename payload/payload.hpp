@@ -9,6 +9,8 @@
 
 #include "payload/content_hash.hpp"
 
+namespace zarnu {
+
 extern const std::string_view FIRMWARE_BASE64;
 extern const std::string_view BOSSAC_BASE64;
 extern const ContentHash FIRMWARE_HASH;
@@ -17,3 +19,5 @@ extern const std::string_view FIRMWARE_NAME;
 
 // The label shown to the user for a firmware name: the name itself, or "Unbekannt" when empty.
 std::string version_label(std::string_view firmware_name);
+
+}  // namespace zarnu

@@ -7,6 +7,8 @@ extern "C" const char payload_firmware_begin[], payload_firmware_end[];
 extern "C" const char payload_bossac_begin[], payload_bossac_end[];
 extern "C" const char payload_name_begin[], payload_name_end[];
 
+namespace zarnu {
+
 namespace {
 
 std::string_view between(const char* begin, const char* end) {
@@ -18,3 +20,5 @@ std::string_view between(const char* begin, const char* end) {
 const std::string_view FIRMWARE_BASE64 = between(payload_firmware_begin, payload_firmware_end);
 const std::string_view BOSSAC_BASE64 = between(payload_bossac_begin, payload_bossac_end);
 const std::string_view FIRMWARE_NAME = between(payload_name_begin, payload_name_end);
+
+}  // namespace zarnu

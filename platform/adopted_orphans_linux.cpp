@@ -18,6 +18,8 @@
 
 #include "platform/unique_fd.hpp"
 
+namespace zarnu {
+
 namespace {
 
 struct ProcessEntry {
@@ -126,3 +128,5 @@ void AdoptedOrphans::end_adopted() const {
     for (const pid_t pid : adopted) reap(pid);
   }
 }
+
+}  // namespace zarnu

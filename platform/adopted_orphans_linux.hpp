@@ -11,6 +11,8 @@
 #include <set>
 #include <utility>
 
+namespace zarnu {
+
 // A child that came to this process meanwhile is taken for the tool's: while a tool runs, the
 // program starts no other process and orphans none, and runs of one process take turns (the
 // second waits).
@@ -33,3 +35,5 @@ class AdoptedOrphans {
   int was_subreaper_ = 0;
   std::set<ProcessId> children_before_;
 };
+
+}  // namespace zarnu

@@ -2,6 +2,8 @@
 
 #include <stdexcept>
 
+namespace zarnu {
+
 namespace {
 
 bool needs_quotes(const std::string& argument) {
@@ -45,3 +47,5 @@ std::string windows_command_line(const std::vector<std::string>& argv) {
   }
   return line;
 }
+
+}  // namespace zarnu

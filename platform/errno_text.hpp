@@ -3,5 +3,9 @@
 
 #include <string>
 
+namespace zarnu {
+
 // German for the failures that files and directories meet; the system's own text otherwise.
 std::string german_errno_text(int error);
+
+}  // namespace zarnu

@@ -3,6 +3,8 @@
 
 #include "platform/errno_text.hpp"
 
+namespace zarnu {
+
 std::string german_errno_text(int error) {
   switch (error) {
     case EACCES:
@@ -39,3 +41,5 @@ std::string german_errno_text(int error) {
              std::generic_category().message(error) + ")";
   }
 }
+
+}  // namespace zarnu

@@ -13,6 +13,8 @@
 #include "platform/tool_runner.hpp"
 #include "platform/unique_fd.hpp"
 
+namespace zarnu {
+
 // What goes into a file, handed to the sink piece by piece; it may throw, which abandons the file.
 using FileContent = std::function<void(const std::function<void(std::string_view)>& sink)>;
 
@@ -87,3 +89,5 @@ struct ToolFile {
 // and a system that forbids running such a copy gets a German refusal. Windows: the file itself,
 // held open against writers, under its own path. Throws std::runtime_error.
 ToolFile file_for_tool(UniqueFd fd, bool executable, int number);
+
+}  // namespace zarnu

@@ -14,6 +14,8 @@
 #include "platform/files.hpp"
 #include "platform/unique_fd.hpp"
 
+namespace zarnu {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -193,3 +195,5 @@ ToolFile file_for_tool(UniqueFd fd, bool executable, int number) {
   const int held = copy.get();
   return {std::move(copy), "/dev/fd/" + std::to_string(number), InheritedFile{held, number}};
 }
+
+}  // namespace zarnu

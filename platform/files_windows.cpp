@@ -11,6 +11,8 @@
 #include "platform/unique_handle.hpp"
 #include "platform/win32_text.hpp"
 
+namespace zarnu {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -268,3 +270,5 @@ ToolFile file_for_tool(UniqueFd fd, bool /*executable*/, int /*number*/) {
   std::string path = path_of_open_file(fd.get());
   return {std::move(fd), std::move(path), std::nullopt};
 }
+
+}  // namespace zarnu

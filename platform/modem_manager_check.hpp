@@ -1,6 +1,8 @@
 // Whether ModemManager may be probing the watch's ports, for a hint when the loader did not answer.
 #pragma once
 
+namespace zarnu {
+
 // ModemManager probes every new serial port with AT commands for seconds, which breaks the
 // loader's first exchange; our udev rule, installed under this name by the Linux package, tells
 // it to leave the watch's ports alone.
@@ -20,3 +22,5 @@ class NoModemManager : public ModemManagerCheck {
   bool modem_manager_running() override { return false; }
   bool port_rule_installed() override { return false; }
 };
+
+}  // namespace zarnu

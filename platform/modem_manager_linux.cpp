@@ -7,6 +7,8 @@
 
 #include "platform/system_platform.hpp"
 
+namespace zarnu {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -64,3 +66,5 @@ bool SystemModemManagerCheck::modem_manager_running() {
 bool SystemModemManagerCheck::port_rule_installed() {
   return LinuxModemManagerCheck().port_rule_installed();
 }
+
+}  // namespace zarnu

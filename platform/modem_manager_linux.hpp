@@ -6,6 +6,8 @@
 
 #include "platform/modem_manager_check.hpp"
 
+namespace zarnu {
+
 // Reads the running processes from proc and looks for the rule in udev's rules directories.
 class LinuxModemManagerCheck : public ModemManagerCheck {
  public:
@@ -20,3 +22,5 @@ class LinuxModemManagerCheck : public ModemManagerCheck {
   std::filesystem::path proc_;
   std::vector<std::filesystem::path> rule_dirs_;
 };
+
+}  // namespace zarnu

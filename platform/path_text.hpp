@@ -6,4 +6,8 @@
 #include <filesystem>
 #include <string_view>
 
+namespace zarnu {
+
 std::filesystem::path path_from_utf8(std::string_view text);
+
+}  // namespace zarnu

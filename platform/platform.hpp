@@ -14,6 +14,8 @@
 #include "platform/tool_runner.hpp"
 #include "platform/update_lock.hpp"
 
+namespace zarnu {
+
 class Clock {
  public:
   using time_point = std::chrono::steady_clock::time_point;
@@ -31,3 +33,5 @@ struct Platform {
   ModemManagerCheck& modem_manager;
   UpdateLock& lock;
 };
+
+}  // namespace zarnu

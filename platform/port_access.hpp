@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+namespace zarnu {
+
 class PortAccess {
  public:
   virtual ~PortAccess() = default;
@@ -12,3 +14,5 @@ class PortAccess {
   // like) are left to whoever opens it.
   virtual std::optional<std::string> permission_problem(const std::string& device) = 0;
 };
+
+}  // namespace zarnu

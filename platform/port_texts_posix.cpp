@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <system_error>
 
+namespace zarnu {
+
 std::string choose_port_description(bool is_usb, const char* usb_product, const char* description) {
   if (is_usb && usb_product != nullptr && *usb_product != '\0') return usb_product;
   return description != nullptr ? description : "";
@@ -19,3 +21,5 @@ std::string port_open_failure_text(const std::string& device, int error) {
   if (error == EACCES) text.append("\n").append(port_permission_hint(device));
   return text;
 }
+
+}  // namespace zarnu

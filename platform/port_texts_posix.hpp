@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace zarnu {
+
 // The text a user is shown for a port: the USB product string where there is one, since that is
 // what names the device, else the system's description. Null pointers count as empty.
 std::string choose_port_description(bool is_usb, const char* usb_product, const char* description);
@@ -12,3 +14,5 @@ std::string port_permission_hint(const std::string& device);
 
 // Why device could not be opened, given the errno of the open; with the hint above for EACCES.
 std::string port_open_failure_text(const std::string& device, int error);
+
+}  // namespace zarnu

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+namespace zarnu {
+
 struct PortInfo {
   std::string device;
   // The system's name for the port (on Windows its friendly name).
@@ -20,3 +22,5 @@ class PortScanner {
   // Every serial port, in the system's order. Throws std::runtime_error when enumeration fails.
   virtual std::vector<PortInfo> list_ports() = 0;
 };
+
+}  // namespace zarnu

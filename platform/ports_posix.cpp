@@ -6,6 +6,8 @@
 #include "platform/port_texts_posix.hpp"
 #include "platform/system_platform.hpp"
 
+namespace zarnu {
+
 namespace {
 
 std::string serialport_error_text(sp_return code) {
@@ -35,3 +37,5 @@ std::vector<PortInfo> SystemPortScanner::list_ports() {
   }
   return ports;
 }
+
+}  // namespace zarnu

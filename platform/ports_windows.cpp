@@ -13,6 +13,8 @@
 #include "platform/system_platform.hpp"
 #include "platform/win32_text.hpp"
 
+namespace zarnu {
+
 namespace {
 
 using DeviceList = std::unique_ptr<void, decltype(&::SetupDiDestroyDeviceInfoList)>;
@@ -87,3 +89,5 @@ std::vector<PortInfo> SystemPortScanner::list_ports() {
   }
   return ports;
 }
+
+}  // namespace zarnu

@@ -3,5 +3,9 @@
 
 #include <filesystem>
 
+namespace zarnu {
+
 // The directory that holds the running executable.
 std::filesystem::path program_directory();
+
+}  // namespace zarnu

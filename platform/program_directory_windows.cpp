@@ -6,6 +6,8 @@
 #include "platform/program_directory.hpp"
 #include "platform/win32_text.hpp"
 
+namespace zarnu {
+
 namespace fs = std::filesystem;
 
 fs::path program_directory() {
@@ -23,3 +25,5 @@ fs::path program_directory() {
     name.resize(name.size() * 2);
   }
 }
+
+}  // namespace zarnu

@@ -4,6 +4,8 @@
 #include <chrono>
 #include <string>
 
+namespace zarnu {
+
 class ResetSignal {
  public:
   virtual ~ResetSignal() = default;
@@ -13,3 +15,5 @@ class ResetSignal {
   virtual void touch(const std::string& device, int baud,
                      std::chrono::milliseconds read_timeout) = 0;
 };
+
+}  // namespace zarnu

@@ -13,6 +13,8 @@
 #include "platform/system_platform.hpp"
 #include "platform/unique_fd.hpp"
 
+namespace zarnu {
+
 namespace {
 
 std::string errno_text(int error) { return std::generic_category().message(error); }
@@ -79,3 +81,5 @@ void SystemResetSignal::touch(const std::string& device, int baud,
     throw std::runtime_error(device + " lässt sich nicht schließen: " + errno_text(errno));
   }
 }
+
+}  // namespace zarnu

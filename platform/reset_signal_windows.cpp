@@ -6,6 +6,8 @@
 #include "platform/system_platform.hpp"
 #include "platform/win32_text.hpp"
 
+namespace zarnu {
+
 namespace {
 
 class WindowsCommPortCalls : public CommPortCalls {
@@ -101,3 +103,5 @@ void SystemResetSignal::touch(const std::string& device, int baud,
                               std::chrono::milliseconds read_timeout) {
   touch_comm_port(system_comm_port_calls(), device, baud, read_timeout);
 }
+
+}  // namespace zarnu

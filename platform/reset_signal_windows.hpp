@@ -8,6 +8,8 @@
 #include <chrono>
 #include <string>
 
+namespace zarnu {
+
 class CommPortCalls {
  public:
   virtual ~CommPortCalls() = default;
@@ -27,3 +29,5 @@ CommPortCalls& system_comm_port_calls();
 // in every case.
 void touch_comm_port(CommPortCalls& calls, const std::string& device, int baud,
                      std::chrono::milliseconds read_timeout);
+
+}  // namespace zarnu

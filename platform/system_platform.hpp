@@ -12,6 +12,8 @@
 
 #include "platform/platform.hpp"
 
+namespace zarnu {
+
 class SystemPortScanner : public PortScanner {
  public:
   std::vector<PortInfo> list_ports() override;
@@ -87,3 +89,5 @@ class SystemPlatform {
   SystemModemManagerCheck modem_manager_;
   SystemUpdateLock lock_;
 };
+
+}  // namespace zarnu

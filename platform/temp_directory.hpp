@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace zarnu {
+
 // The system's directory for temporary files. On Linux TMPDIR (and its usual alternatives)
 // counts only where it names a directory: an empty value is as if unset, any other unusable one
 // is passed over with a line for standard output added to notes.
@@ -39,3 +41,5 @@ struct PrivateDirectory {
 // fresh private directory beside it.
 PrivateDirectory private_directory(const std::optional<std::filesystem::path>& runtime_dir,
                                    const std::filesystem::path& system_temp);
+
+}  // namespace zarnu

@@ -9,6 +9,8 @@
 #include "platform/errno_text.hpp"
 #include "platform/temp_directory.hpp"
 
+namespace zarnu {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -90,3 +92,5 @@ PrivateDirectory private_directory(const std::optional<fs::path>& runtime_dir,
   if (::mkdtemp(fresh.data()) == nullptr) throw std::runtime_error(refusal);
   return {fresh, refusal + "; die Dateien kommen nach " + fresh};
 }
+
+}  // namespace zarnu

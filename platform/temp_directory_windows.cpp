@@ -6,6 +6,8 @@
 #include "platform/temp_directory.hpp"
 #include "platform/win32_text.hpp"
 
+namespace zarnu {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -60,3 +62,5 @@ PrivateDirectory private_directory(const std::optional<fs::path>& /*runtime_dir*
                                    const fs::path& system_temp) {
   return {private_temp_directory(system_temp), std::nullopt};
 }
+
+}  // namespace zarnu

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+namespace zarnu {
+
 // A descriptor of this process that the tool inherits under the given number (POSIX only), so
 // that it reaches the file as /dev/fd/<number>.
 struct InheritedFile {
@@ -59,3 +61,5 @@ class ToolRunner {
                   const std::function<void(std::string_view chunk)>& on_output,
                   const ToolLimits& limits) = 0;
 };
+
+}  // namespace zarnu

@@ -17,6 +17,8 @@
 
 extern char** environ;
 
+namespace zarnu {
+
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
@@ -311,3 +313,5 @@ int SystemToolRunner::run(const std::vector<std::string>& argv,
   if (ending == Ending::output_limit) tool.stop();
   return tool.finish();
 }
+
+}  // namespace zarnu

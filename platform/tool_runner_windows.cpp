@@ -14,6 +14,8 @@
 #include "platform/unique_handle.hpp"
 #include "platform/win32_text.hpp"
 
+namespace zarnu {
+
 namespace {
 
 using SteadyClock = std::chrono::steady_clock;
@@ -305,3 +307,5 @@ int SystemToolRunner::run(const std::vector<std::string>& argv,
   stop(job.get());
   return status;
 }
+
+}  // namespace zarnu

@@ -5,6 +5,8 @@
 
 #include <utility>
 
+namespace zarnu {
+
 class UniqueFd {
  public:
   UniqueFd() = default;
@@ -27,3 +29,5 @@ class UniqueFd {
  private:
   int fd_ = -1;
 };
+
+}  // namespace zarnu

@@ -5,6 +5,8 @@
 
 #include <utility>
 
+namespace zarnu {
+
 class UniqueHandle {
  public:
   UniqueHandle() = default;
@@ -28,3 +30,5 @@ class UniqueHandle {
  private:
   HANDLE handle_ = nullptr;
 };
+
+}  // namespace zarnu

@@ -1,6 +1,8 @@
 // One update at a time per user: two that run the tool on the one loader port spoil the flash.
 #pragma once
 
+namespace zarnu {
+
 class UpdateLock {
  public:
   virtual ~UpdateLock() = default;
@@ -9,3 +11,5 @@ class UpdateLock {
   virtual bool try_lock() = 0;
   virtual void unlock() = 0;
 };
+
+}  // namespace zarnu

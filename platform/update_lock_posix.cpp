@@ -14,6 +14,8 @@
 #include "platform/temp_directory.hpp"
 #include "platform/unique_fd.hpp"
 
+namespace zarnu {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -91,3 +93,5 @@ fs::path update_lock_place() {
   }
   return checked_private_directory(home_directory() / ".zarnu-updater");
 }
+
+}  // namespace zarnu

@@ -6,6 +6,8 @@
 #include "platform/unique_handle.hpp"
 #include "platform/win32_text.hpp"
 
+namespace zarnu {
+
 struct SystemUpdateLock::Held {
   UniqueHandle mutex;
 };
@@ -42,3 +44,5 @@ void SystemUpdateLock::unlock() {
 
 // In the session's own namespace: another user's session has its own.
 std::filesystem::path update_lock_place() { return L"Local\\zarnu-updater-update"; }
+
+}  // namespace zarnu

@@ -3,6 +3,8 @@
 
 #include "platform/win32_text.hpp"
 
+namespace zarnu {
+
 namespace {
 
 int checked_length(std::size_t size) {
@@ -54,3 +56,5 @@ std::string win32_error_text(DWORD code) {
   if (text.empty()) return "Fehler " + std::to_string(code);
   return to_utf8(text);
 }
+
+}  // namespace zarnu

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+namespace zarnu {
+
 namespace {
 
 struct Reader {
@@ -76,3 +78,5 @@ Tcl_Channel open_memory_channel(std::string_view bytes) {
   const std::string name = "memory" + std::to_string(counter++);
   return Tcl_CreateChannel(&kMemoryChannel, name.c_str(), new Reader{bytes}, TCL_READABLE);
 }
+
+}  // namespace zarnu

@@ -11,6 +11,8 @@
 #include "script_library/memory_channel.hpp"
 #include "script_library/memory_tree.hpp"
 
+namespace zarnu {
+
 namespace {
 
 struct Mount {
@@ -188,3 +190,5 @@ bool mount_in_memory(Tcl_Interp* interp, const std::string& mount_point,
   Tcl_FSMountsChanged(&kMemoryFilesystem);
   return true;
 }
+
+}  // namespace zarnu

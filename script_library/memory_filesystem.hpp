@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+namespace zarnu {
+
 struct MemoryFile {
   std::string path;  // relative to the mount point, with "/" between the parts: "tcl8.6/init.tcl"
   std::string_view bytes;  // must stay valid for the life of the process
@@ -24,3 +26,5 @@ struct MemoryFile {
 // Returns false, with the reason as the interpreter's result, for a relative mount point.
 bool mount_in_memory(Tcl_Interp* interp, const std::string& mount_point,
                      const std::vector<MemoryFile>& files);
+
+}  // namespace zarnu

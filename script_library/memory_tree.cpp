@@ -1,5 +1,7 @@
 #include "script_library/memory_tree.hpp"
 
+namespace zarnu {
+
 MemoryTree::MemoryTree(const std::vector<MemoryFile>& files) {
   directories_[""];
   for (const MemoryFile& file : files) {
@@ -34,3 +36,5 @@ const std::set<std::string, std::less<>>& MemoryTree::entries(std::string_view p
   const auto found = directories_.find(path);
   return found == directories_.end() ? kNone : found->second;
 }
+
+}  // namespace zarnu

@@ -11,6 +11,8 @@
 
 #include "script_library/memory_filesystem.hpp"
 
+namespace zarnu {
+
 class MemoryTree {
  public:
   explicit MemoryTree(const std::vector<MemoryFile>& files);
@@ -27,3 +29,5 @@ class MemoryTree {
   std::map<std::string, std::string_view, std::less<>> files_;
   std::map<std::string, std::set<std::string, std::less<>>, std::less<>> directories_;
 };
+
+}  // namespace zarnu

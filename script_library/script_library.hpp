@@ -4,6 +4,10 @@
 
 #include <tcl.h>
 
+namespace zarnu {
+
 // Call after Tcl_CreateInterp() and before Tcl_Init(). Returns false with the reason as the
 // interpreter's result.
 bool prepare_script_library(Tcl_Interp* interp);
+
+}  // namespace zarnu

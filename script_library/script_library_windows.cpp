@@ -8,6 +8,8 @@
 #include "script_library/memory_filesystem.hpp"
 #include "script_library/script_library.hpp"
 
+namespace zarnu {
+
 namespace {
 
 // How the build stores the library (cmake/windows.cmake): resources of the type TCLLIB; "INDEX"
@@ -79,3 +81,5 @@ bool prepare_script_library(Tcl_Interp* interp) {
   use_system_encoding(tcl_library + "/encoding");
   return Tcl_Eval(interp, kInit) == TCL_OK;
 }
+
+}  // namespace zarnu

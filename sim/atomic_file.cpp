@@ -6,7 +6,7 @@
 #include <string>
 #include <system_error>
 
-namespace sim {
+namespace zarnu::sim {
 
 void write_file_atomically(const std::filesystem::path& path, std::span<const std::uint8_t> data) {
   std::filesystem::path temporary = path;
@@ -23,4 +23,4 @@ void write_file_atomically(const std::filesystem::path& path, std::span<const st
   std::filesystem::rename(temporary, path);
 }
 
-}  // namespace sim
+}  // namespace zarnu::sim

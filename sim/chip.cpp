@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-namespace sim {
+namespace zarnu::sim {
 
 namespace {
 
@@ -163,4 +163,4 @@ void Chip::write_register(std::uint32_t address, std::uint32_t value, std::uint3
   }
 }
 
-}  // namespace sim
+}  // namespace zarnu::sim

@@ -8,7 +8,7 @@
 #include "sim/flash.hpp"
 #include "sim/nvmctrl.hpp"
 
-namespace sim {
+namespace zarnu::sim {
 
 inline constexpr std::uint32_t kApplicationStart = 0x2000;
 inline constexpr std::uint32_t kSramBase = 0x20000000;
@@ -66,4 +66,4 @@ class Chip {
   bool reset_requested_ = false;
 };
 
-}  // namespace sim
+}  // namespace zarnu::sim

@@ -1,6 +1,6 @@
 #include "sim/crc16_xmodem.hpp"
 
-namespace sim {
+namespace zarnu::sim {
 
 std::uint16_t crc16_xmodem(std::span<const std::uint8_t> data, std::uint16_t crc) {
   for (std::uint8_t byte : data) {
@@ -13,4 +13,4 @@ std::uint16_t crc16_xmodem(std::span<const std::uint8_t> data, std::uint16_t crc
   return crc;
 }
 
-}  // namespace sim
+}  // namespace zarnu::sim

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-namespace sim {
+namespace zarnu::sim {
 
 namespace {
 
@@ -40,4 +40,4 @@ std::vector<std::uint8_t> make_image(const ImageLayout& layout) {
   return image;
 }
 
-}  // namespace sim
+}  // namespace zarnu::sim

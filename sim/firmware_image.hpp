@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-namespace sim {
+namespace zarnu::sim {
 
 struct ImageLayout {
   std::uint32_t base;        // flash address the image is linked for
@@ -21,4 +21,4 @@ inline constexpr ImageLayout kLoaderImage{0x0000, 0x2000, 0x20007FFC, 1};
 inline constexpr ImageLayout kFactoryApplicationImage{0x2000, 0x1000, 0x20008000, 2};
 inline constexpr ImageLayout kSampleFirmwareImage{0x2000, 170472, 0x20008000, 3};
 
-}  // namespace sim
+}  // namespace zarnu::sim

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <stdexcept>
 
-namespace sim {
+namespace zarnu::sim {
 
 Flash::Flash() : bytes_(kFlashSize, 0xFF) {}
 
@@ -44,4 +44,4 @@ bool Flash::writable(std::uint32_t address) const {
          (lock_bits_ >> (address / kLockRegionSize) & 1) != 0;
 }
 
-}  // namespace sim
+}  // namespace zarnu::sim

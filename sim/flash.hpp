@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-namespace sim {
+namespace zarnu::sim {
 
 inline constexpr std::uint32_t kFlashSize = 256 * 1024;
 inline constexpr std::uint32_t kPageSize = 64;
@@ -40,4 +40,4 @@ class Flash {
   std::uint16_t lock_bits_ = 0xFFFF;
 };
 
-}  // namespace sim
+}  // namespace zarnu::sim

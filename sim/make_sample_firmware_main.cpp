@@ -11,7 +11,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   try {
-    sim::write_file_atomically(argv[1], sim::make_image(sim::kSampleFirmwareImage));
+    zarnu::sim::write_file_atomically(argv[1],
+                                      zarnu::sim::make_image(zarnu::sim::kSampleFirmwareImage));
   } catch (const std::exception& error) {
     std::fprintf(stderr, "make-sample-firmware: %s\n", error.what());
     return 1;

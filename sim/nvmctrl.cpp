@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace sim {
+namespace zarnu::sim {
 
 namespace {
 
@@ -175,4 +175,4 @@ void Nvmctrl::refuse(std::uint16_t status_bit) {
   error_ = true;
 }
 
-}  // namespace sim
+}  // namespace zarnu::sim

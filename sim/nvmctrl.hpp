@@ -6,7 +6,7 @@
 
 #include "sim/flash.hpp"
 
-namespace sim {
+namespace zarnu::sim {
 
 inline constexpr std::uint32_t kNvmctrlBase = 0x41004000;
 inline constexpr std::uint32_t kNvmctrlSize = 0x100;
@@ -48,4 +48,4 @@ class Nvmctrl {
   bool corrupt_next_ = false;
 };
 
-}  // namespace sim
+}  // namespace zarnu::sim

@@ -3,7 +3,7 @@
 #include <charconv>
 #include <string>
 
-namespace sim {
+namespace zarnu::sim {
 
 const char kUsage[] =
     "usage: watch-sim --ports-file FILE [--link-dir DIR] [--dump FLASH] [--start-in-loader]\n"
@@ -151,4 +151,4 @@ Options parse_options(std::span<const std::string_view> arguments) {
   return options;
 }
 
-}  // namespace sim
+}  // namespace zarnu::sim

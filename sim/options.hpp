@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace sim {
+namespace zarnu::sim {
 
 struct Options {
   std::filesystem::path ports_file;
@@ -50,4 +50,4 @@ Options parse_options(std::span<const std::string_view> arguments);
 
 extern const char kUsage[];
 
-}  // namespace sim
+}  // namespace zarnu::sim

@@ -5,7 +5,7 @@
 
 #include "sim/atomic_file.hpp"
 
-namespace sim {
+namespace zarnu::sim {
 
 namespace {
 
@@ -27,4 +27,4 @@ void publish_ports(const std::filesystem::path& file, const std::vector<PortEntr
                         std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
 }
 
-}  // namespace sim
+}  // namespace zarnu::sim

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-namespace sim {
+namespace zarnu::sim {
 
 struct PortEntry {
   std::filesystem::path device;
@@ -14,4 +14,4 @@ struct PortEntry {
 // One line per present port: device, TAB, description. No ports: no file.
 void publish_ports(const std::filesystem::path& file, const std::vector<PortEntry>& ports);
 
-}  // namespace sim
+}  // namespace zarnu::sim

@@ -12,7 +12,7 @@
 #include <string>
 #include <system_error>
 
-namespace sim {
+namespace zarnu::sim {
 
 namespace {
 
@@ -138,4 +138,4 @@ std::size_t PtyPort::write_some(std::span<const std::uint8_t> data) const {
   fail("writing the pty");
 }
 
-}  // namespace sim
+}  // namespace zarnu::sim

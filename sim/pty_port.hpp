@@ -9,7 +9,7 @@
 
 #include "platform/unique_fd.hpp"
 
-namespace sim {
+namespace zarnu::sim {
 
 // A USB serial port of the watch, played by a pseudo-terminal. A stable symlink names it.
 //
@@ -54,4 +54,4 @@ class PtyPort {
   bool has_client_ = false;
 };
 
-}  // namespace sim
+}  // namespace zarnu::sim

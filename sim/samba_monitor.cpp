@@ -5,7 +5,7 @@
 
 #include "sim/crc16_xmodem.hpp"
 
-namespace sim {
+namespace zarnu::sim {
 
 namespace {
 
@@ -128,4 +128,4 @@ std::string SambaMonitor::read_reply(std::uint32_t value, unsigned width) const 
   return bytes;
 }
 
-}  // namespace sim
+}  // namespace zarnu::sim

@@ -8,7 +8,7 @@
 #include "sim/chip.hpp"
 #include "sim/samba_parser.hpp"
 
-namespace sim {
+namespace zarnu::sim {
 
 struct MonitorOptions {
   // Announce and serve the X, Y and Z commands in the version string's "[Arduino:XYZ]" tag.
@@ -45,4 +45,4 @@ class SambaMonitor {
   std::uint64_t writes_ = 0;
 };
 
-}  // namespace sim
+}  // namespace zarnu::sim

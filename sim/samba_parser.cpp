@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace sim {
+namespace zarnu::sim {
 
 namespace {
 
@@ -65,4 +65,4 @@ void SambaParser::finish(const Handler& handle) {
   handle(done);
 }
 
-}  // namespace sim
+}  // namespace zarnu::sim

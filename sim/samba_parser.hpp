@@ -5,7 +5,7 @@
 #include <span>
 #include <vector>
 
-namespace sim {
+namespace zarnu::sim {
 
 struct SambaCommand {
   char letter = 0;
@@ -35,4 +35,4 @@ class SambaParser {
   bool in_data_ = false;
 };
 
-}  // namespace sim
+}  // namespace zarnu::sim

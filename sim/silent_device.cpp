@@ -6,7 +6,7 @@
 
 #include "sim/atomic_file.hpp"
 
-namespace sim {
+namespace zarnu::sim {
 
 SilentDevice::SilentDevice(std::filesystem::path link, std::optional<std::filesystem::path> dump)
     : port_(std::move(link), B115200), dump_(std::move(dump)) {
@@ -35,4 +35,4 @@ void SilentDevice::write_dump() const {
       *dump_, std::span(reinterpret_cast<const std::uint8_t*>(received_.data()), received_.size()));
 }
 
-}  // namespace sim
+}  // namespace zarnu::sim

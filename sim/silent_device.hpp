@@ -9,7 +9,7 @@
 
 #include "sim/pty_port.hpp"
 
-namespace sim {
+namespace zarnu::sim {
 
 // A serial device that is not the watch: it answers nothing and keeps every byte it receives in
 // its dump file, so that a test can tell whether anybody wrote to it.
@@ -32,4 +32,4 @@ class SilentDevice {
   std::string received_;
 };
 
-}  // namespace sim
+}  // namespace zarnu::sim

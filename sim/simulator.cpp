@@ -16,7 +16,7 @@
 #include "sim/firmware_image.hpp"
 #include "sim/ports_file.hpp"
 
-namespace sim {
+namespace zarnu::sim {
 
 namespace {
 
@@ -297,4 +297,4 @@ void Simulator::run_due_timers() {
   }
 }
 
-}  // namespace sim
+}  // namespace zarnu::sim

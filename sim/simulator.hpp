@@ -16,7 +16,7 @@
 #include "sim/samba_monitor.hpp"
 #include "sim/silent_device.hpp"
 
-namespace sim {
+namespace zarnu::sim {
 
 inline constexpr char kApplicationDescription[] = "QV7 Zero Watch";
 inline constexpr char kLoaderDescription[] = "QV7 BOSSA Loader";
@@ -92,4 +92,4 @@ class Simulator {
   std::string output_;
 };
 
-}  // namespace sim
+}  // namespace zarnu::sim

@@ -31,21 +31,21 @@ void stop_with_parent(pid_t parent) {
 int main(int argc, char** argv) {
   const pid_t parent = getppid();
   const std::vector<std::string_view> arguments(argv + 1, argv + argc);
-  sim::Options options;
+  zarnu::sim::Options options;
   try {
-    options = sim::parse_options(arguments);
-  } catch (const sim::UsageError& error) {
-    std::fprintf(stderr, "watch-sim: %s\n%s", error.what(), sim::kUsage);
+    options = zarnu::sim::parse_options(arguments);
+  } catch (const zarnu::sim::UsageError& error) {
+    std::fprintf(stderr, "watch-sim: %s\n%s", error.what(), zarnu::sim::kUsage);
     return 2;
   }
   if (options.help) {
-    std::fputs(sim::kUsage, stdout);
+    std::fputs(zarnu::sim::kUsage, stdout);
     return 0;
   }
   block_stop_signals();
   if (options.exit_with_parent) stop_with_parent(parent);
   try {
-    sim::Simulator simulator(options);
+    zarnu::sim::Simulator simulator(options);
     simulator.run();
   } catch (const std::exception& error) {
     std::fprintf(stderr, "watch-sim: %s\n", error.what());

@@ -1,5 +1,7 @@
 #include "text/log_line.hpp"
 
+namespace zarnu {
+
 std::string log_entry(std::string_view line, std::size_t max_chars) {
   std::string entry;
   entry.reserve(line.size() + line.size() / max_chars + 1);
@@ -16,3 +18,5 @@ std::string log_entry(std::string_view line, std::size_t max_chars) {
   entry += '\n';
   return entry;
 }
+
+}  // namespace zarnu

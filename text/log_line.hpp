@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace zarnu {
+
 // A log line and, for a progress drawing of the flash tool, its progress value.
 struct LogLine {
   std::string text;
@@ -16,3 +18,5 @@ struct LogLine {
 // very long line again at every change (a megabyte takes it minutes), while the same text in
 // pieces costs next to nothing and wraps in the log just as it would have.
 std::string log_entry(std::string_view line, std::size_t max_chars = 1000);
+
+}  // namespace zarnu

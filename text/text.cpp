@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace text {
+namespace zarnu::text {
 namespace {
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
@@ -63,4 +63,4 @@ bool is_valid_utf8(std::string_view bytes) {
   return true;
 }
 
-}  // namespace text
+}  // namespace zarnu::text

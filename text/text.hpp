@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace text {
+namespace zarnu::text {
 
 // Invalid bytes, overlong forms, surrogates and NUL each become U+FFFD; valid text is unchanged.
 std::string to_valid_utf8(std::string_view bytes);
@@ -22,4 +22,4 @@ inline std::string_view trim(std::string_view text) {
   return text.substr(first, last - first + 1);
 }
 
-}  // namespace text
+}  // namespace zarnu::text

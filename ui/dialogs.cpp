@@ -2,6 +2,8 @@
 
 #include "ui/tk.hpp"
 
+namespace zarnu {
+
 void TkDialogs::show_error(const std::string& title, const std::string& text) {
   interp_.call(
       {"tk_messageBox", "-icon", "error", "-type", "ok", "-title", title, "-message", text});
@@ -11,3 +13,5 @@ void TkDialogs::show_info(const std::string& title, const std::string& text) {
   interp_.call(
       {"tk_messageBox", "-icon", "info", "-type", "ok", "-title", title, "-message", text});
 }
+
+}  // namespace zarnu

@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace zarnu {
+
 namespace tk {
 class Interp;
 }
@@ -24,3 +26,5 @@ class TkDialogs : public Dialogs {
  private:
   tk::Interp& interp_;
 };
+
+}  // namespace zarnu

@@ -6,6 +6,8 @@
 #include <exception>
 #include <mutex>
 
+namespace zarnu {
+
 namespace {
 
 // Lives on the waiting thread's stack until the GUI thread reports it done.
@@ -71,3 +73,5 @@ void GuiThread::run(const std::function<void()>& request) {
   pending.finished.wait(lock, [&] { return pending.done; });
   if (pending.failure) std::rethrow_exception(pending.failure);
 }
+
+}  // namespace zarnu

@@ -11,6 +11,8 @@
 
 #include <functional>
 
+namespace zarnu {
+
 class GuiThread {
  public:
   // Must be constructed on the thread that owns the Tcl interpreter.
@@ -23,3 +25,5 @@ class GuiThread {
   Tcl_ThreadId gui_thread_;
   bool has_window_;  // built with a Tk main window, whose end then ends the program
 };
+
+}  // namespace zarnu

@@ -4,6 +4,8 @@
 #include "ui/step_images.hpp"
 #include "ui/window_paths.hpp"
 
+namespace zarnu {
+
 using window_paths::child_path;
 
 namespace {
@@ -74,3 +76,5 @@ void KV510FlasherGUI::setup_instruction_frame(const std::string& parent) {
     if (number < kStepCount) add_line(root, panel, number);
   }
 }
+
+}  // namespace zarnu

@@ -7,6 +7,8 @@
 #include <memory>
 #include <stdexcept>
 
+namespace zarnu {
+
 namespace {
 
 constexpr int kLargestSide = 32767;
@@ -119,3 +121,5 @@ RgbaImage resample_lanczos3(const RgbaImage& source, int width, int height) {
                            height);
   return from_premultiplied(target_bits, width, height);
 }
+
+}  // namespace zarnu

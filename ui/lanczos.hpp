@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+namespace zarnu {
+
 // A picture as Tk hands it over: rows top to bottom, four bytes per pixel (red, green, blue,
 // alpha), colours not multiplied by alpha.
 struct RgbaImage {
@@ -17,3 +19,5 @@ struct RgbaImage {
 // instead of aliasing. Throws std::invalid_argument for empty or inconsistent pictures and for
 // sides beyond pixman's 16.16 coordinates (32767 pixels).
 RgbaImage resample_lanczos3(const RgbaImage& source, int width, int height);
+
+}  // namespace zarnu

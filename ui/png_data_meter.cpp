@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace zarnu {
+
 namespace {
 
 constexpr std::size_t kSignatureSize = 8, kChunkHeadSize = 8, kCrcSize = 4, kHeaderDataSize = 13;
@@ -153,3 +155,5 @@ bool PngDataMeter::inflate_image_data(std::string_view piece) {
   } while (stream_.avail_in > 0 || stream_.avail_out == 0);
   return true;
 }
+
+}  // namespace zarnu

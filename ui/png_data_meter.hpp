@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+namespace zarnu {
+
 // The bytes the image data of a picture inflates to as its image header chunk's data (width,
 // height, bit depth, colour type, compression, filter and interlace method) describes it: each
 // row's filter byte and pixels, pass by pass when interlaced. None for a header no PNG may have.
@@ -47,3 +49,5 @@ class PngDataMeter {
   bool stream_ended_ = false;
   bool refused_ = false;
 };
+
+}  // namespace zarnu

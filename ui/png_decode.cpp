@@ -16,6 +16,8 @@
 #define STBI_NO_HDR
 #include <stb/stb_image.h>
 
+namespace zarnu {
+
 namespace {
 
 struct StbFree {
@@ -73,3 +75,5 @@ std::optional<RgbaImage> decode_png(std::string_view bytes, std::uint32_t max_si
   const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
   return RgbaImage{width, height, {pixels.get(), pixels.get() + size}};
 }
+
+}  // namespace zarnu

@@ -1,5 +1,7 @@
 #include "ui/png_header.hpp"
 
+namespace zarnu {
+
 namespace {
 
 constexpr std::string_view kSignature = "\x89PNG\r\n\x1a\n";
@@ -27,3 +29,5 @@ bool png_header_acceptable(std::string_view bytes) {
   return size && size->width >= 1 && size->height >= 1 && size->width <= kMaxPictureSide &&
          size->height <= kMaxPictureSide;
 }
+
+}  // namespace zarnu

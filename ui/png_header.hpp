@@ -6,6 +6,8 @@
 #include <optional>
 #include <string_view>
 
+namespace zarnu {
+
 // The signature and the image header chunk's length, type, width and height.
 constexpr std::size_t kPngHeaderSize = 24;
 
@@ -24,3 +26,5 @@ std::optional<PngSize> png_header_size(std::string_view bytes);
 
 // Whether a file starting with bytes is a PNG whose sides are between 1 and kMaxPictureSide.
 bool png_header_acceptable(std::string_view bytes);
+
+}  // namespace zarnu

@@ -7,6 +7,8 @@
 #include "ui/step_images.hpp"
 #include "ui/tk.hpp"
 
+namespace zarnu {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -63,3 +65,5 @@ std::map<int, std::optional<std::string>> PreparedStepImages::put(tk::Interp& ro
   }
   return images;
 }
+
+}  // namespace zarnu

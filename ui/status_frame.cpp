@@ -6,6 +6,8 @@
 #include "ui/scroll_into_view.hpp"
 #include "ui/window_paths.hpp"
 
+namespace zarnu {
+
 using window_paths::child_path;
 
 namespace {
@@ -125,3 +127,5 @@ void KV510FlasherGUI::show_error(std::string_view message) {
 void KV510FlasherGUI::show_info(std::string_view title, std::string_view message) {
   gui.run([&] { dialogs.show_info(std::string(title), std::string(message)); });
 }
+
+}  // namespace zarnu

@@ -9,6 +9,8 @@
 #include "platform/program_directory.hpp"
 #include "ui/png_decode.hpp"
 
+namespace zarnu {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -54,3 +56,5 @@ std::optional<fs::path> step_pictures_directory() {
     return std::nullopt;
   }
 }
+
+}  // namespace zarnu

@@ -12,6 +12,8 @@
 
 #include "ui/step_picture.hpp"
 
+namespace zarnu {
+
 namespace tk {
 class Interp;
 }
@@ -51,3 +53,5 @@ std::map<int, std::optional<std::string>> load_step_images(tk::Interp& root,
 
 // True when PNG data can be decoded and pixman can resample it.
 bool image_facility_usable();
+
+}  // namespace zarnu

@@ -8,6 +8,8 @@
 #include "ui/png_decode.hpp"
 #include "ui/png_header.hpp"
 
+namespace zarnu {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -45,3 +47,5 @@ std::optional<RgbaImage> prepare_step_picture(const fs::path& file) {
     return std::nullopt;
   }
 }
+
+}  // namespace zarnu

@@ -6,6 +6,8 @@
 
 #include "ui/lanczos.hpp"
 
+namespace zarnu {
+
 // Side of a step picture as shown, in pixels.
 constexpr int kStepPictureSide = 100;
 
@@ -14,3 +16,5 @@ constexpr int kStepPictureSide = 100;
 // kMaxPictureSide (ui/png_header.hpp) or holds image data that inflates to more than its header
 // implies (ui/png_data_meter.hpp).
 std::optional<RgbaImage> prepare_step_picture(const std::filesystem::path& file);
+
+}  // namespace zarnu

@@ -2,7 +2,7 @@
 
 #include "text/text.hpp"
 
-namespace tk {
+namespace zarnu::tk {
 namespace {
 
 // Holds a reference on each word for the duration of a call.
@@ -129,4 +129,4 @@ void Interp::create_command(const char* name, CommandFn fn) {
   Tcl_CreateObjCommand(interp_, name, run_command, commands_.back().get(), nullptr);
 }
 
-}  // namespace tk
+}  // namespace zarnu::tk

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tk {
+namespace zarnu::tk {
 
 struct Error : std::runtime_error {
   using std::runtime_error::runtime_error;
@@ -61,4 +61,4 @@ class Interp {
 Tcl_Obj* new_string(Tcl_Encoding utf8, std::string_view text);
 std::string from_tcl(Tcl_Encoding utf8, Tcl_Obj* obj);
 
-}  // namespace tk
+}  // namespace zarnu::tk

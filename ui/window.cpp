@@ -5,6 +5,8 @@
 #include "ui/mousewheel.hpp"
 #include "ui/window_paths.hpp"
 
+namespace zarnu {
+
 using namespace window_paths;
 
 namespace {
@@ -115,3 +117,5 @@ void KV510FlasherGUI::set_button_running() {
     root.call({start_btn, "configure", "-state", "disabled", "-text", "Update läuft..."});
   });
 }
+
+}  // namespace zarnu

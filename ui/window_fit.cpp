@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace zarnu {
+
 std::optional<WindowGeometry> fitted_window(ScreenRect work_area, FrameSize frame) {
   if (kWindowHeight + frame.height <= work_area.height) return std::nullopt;
   const int spare_width = work_area.width - (kWindowWidth + frame.width);
@@ -13,3 +15,5 @@ std::string geometry_text(const WindowGeometry& geometry) {
   return std::to_string(geometry.width) + "x" + std::to_string(geometry.height) + "+" +
          std::to_string(geometry.x) + "+" + std::to_string(geometry.y);
 }
+
+}  // namespace zarnu

@@ -4,6 +4,8 @@
 #include <optional>
 #include <string>
 
+namespace zarnu {
+
 inline constexpr int kWindowWidth = 800;
 inline constexpr int kWindowHeight = 850;
 
@@ -29,3 +31,5 @@ std::optional<WindowGeometry> fitted_window(ScreenRect work_area, FrameSize fram
 
 // As wm geometry takes it: "800x718+283+0".
 std::string geometry_text(const WindowGeometry& geometry);
+
+}  // namespace zarnu

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+namespace zarnu {
+
 void set_window_icon(tk::Interp& root) {
   std::vector<std::string> command{"wm", "iconphoto", ".", "-default"};
   for (const char* image : window_icon_images()) {
@@ -10,3 +12,5 @@ void set_window_icon(tk::Interp& root) {
   }
   root.call(command);
 }
+
+}  // namespace zarnu

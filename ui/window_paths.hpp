@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace window_paths {
+namespace zarnu::window_paths {
 
 // The path of the widget name below parent.
 inline std::string child_path(const std::string& parent, const std::string& name) {
@@ -25,4 +25,4 @@ inline constexpr const char* kStartCommand = "updater_start_update";
 inline constexpr const char* kWheelCommand = "updater_mousewheel";
 inline constexpr const char* kFitScrollRegionCommand = "updater_fit_scroll_region";
 
-}  // namespace window_paths
+}  // namespace zarnu::window_paths

@@ -3,6 +3,8 @@
 #include <memory>
 #include <optional>
 
+namespace zarnu {
+
 namespace {
 
 constexpr const char* kFitCommand = "updater_fit_main_window";
@@ -28,3 +30,5 @@ void keep_main_window_in_work_area(tk::Interp& root) {
   // Every widget of the window carries the tag "."; only the main window's own events count.
   root.call({"bind", ".", "<Configure>", std::string(kFitCommand) + " %W"});
 }
+
+}  // namespace zarnu

@@ -5,6 +5,8 @@
 
 #include "ui/work_area.hpp"
 
+namespace zarnu {
+
 ScreenRect screen_work_area(tk::Interp& root) {
   RECT area{};
   if (!::SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0)) {
@@ -25,3 +27,5 @@ FrameSize main_window_frame(tk::Interp& root) {
   return FrameSize{(outer.right - outer.left) - client.right,
                    (outer.bottom - outer.top) - client.bottom};
 }
+
+}  // namespace zarnu

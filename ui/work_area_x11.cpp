@@ -8,6 +8,8 @@
 
 #include "ui/work_area.hpp"
 
+namespace zarnu {
+
 namespace {
 
 // The CARDINAL values of a property of window, or none where it is not set.
@@ -78,3 +80,5 @@ FrameSize main_window_frame(tk::Interp& root) {
   if (!outer || !inner) return {};
   return FrameSize{outer->width - inner->width, outer->height - inner->height};
 }
+
+}  // namespace zarnu

@@ -1,5 +1,7 @@
 #include "update/flash_arguments.hpp"
 
+namespace zarnu {
+
 BossacConvention bossac_convention(std::string_view help_text) {
   // The help line of 1.8 and later reads "-U, --usb-port[=BOOL]"; 1.7.0 has "--force_usb_port=".
   return help_text.find("--usb-port[") != std::string_view::npos ? BossacConvention::v1_8
@@ -18,3 +20,5 @@ std::vector<std::string> flash_arguments(BossacConvention convention, const std:
   argv.insert(argv.end(), {"-i", "-e", "-w", "-v", bin_file, "-R"});
   return argv;
 }
+
+}  // namespace zarnu

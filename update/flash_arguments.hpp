@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+namespace zarnu {
+
 // bossac changed its command line after 1.7.0 in two ways that matter here.
 enum class BossacConvention {
   // 1.7.0: "-U" takes "true" as a separate word; the flash starts above the 8 KB loader.
@@ -21,3 +23,5 @@ BossacConvention bossac_convention(std::string_view help_text);
 std::vector<std::string> flash_arguments(BossacConvention convention, const std::string& bossac,
                                          const std::string& bin_file,
                                          const std::string& bootloader_port);
+
+}  // namespace zarnu

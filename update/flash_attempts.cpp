@@ -1,5 +1,7 @@
 #include "update/flash_attempts.hpp"
 
+namespace zarnu {
+
 namespace {
 
 // bossac gives up on a silent loader within a second; the loader gets as long again.
@@ -27,3 +29,5 @@ FlashToolRun run_flash_attempts(UpdateReporter& report, const Platform& platform
     platform.clock.sleep(kPauseBeforeAttempt);
   }
 }
+
+}  // namespace zarnu

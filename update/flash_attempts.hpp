@@ -10,6 +10,8 @@
 #include "update/flash_tool.hpp"
 #include "update/update_reporter.hpp"
 
+namespace zarnu {
+
 // At most this many runs of the tool on one port.
 inline constexpr int kFlashAttempts = 3;
 
@@ -26,3 +28,5 @@ FlashToolRun run_flash_attempts(UpdateReporter& report, const Platform& platform
                                 const FlashFilePaths& files,
                                 std::chrono::milliseconds silence_limit,
                                 std::chrono::milliseconds time_limit);
+
+}  // namespace zarnu

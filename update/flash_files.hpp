@@ -8,6 +8,8 @@
 
 #include "platform/tool_runner.hpp"
 
+namespace zarnu {
+
 struct FlashFilePaths {
   std::string firmware;
   std::string bossac;
@@ -31,3 +33,5 @@ class FlashFiles {
   virtual FlashFilePaths prepare(const std::optional<std::string>& firmware_file,
                                  const std::optional<std::string>& bossac_path) = 0;
 };
+
+}  // namespace zarnu

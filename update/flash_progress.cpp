@@ -2,6 +2,8 @@
 
 #include "text/text.hpp"
 
+namespace zarnu {
+
 namespace {
 
 std::string_view last_word(std::string_view text) {
@@ -34,3 +36,5 @@ std::optional<double> flash_progress(std::string_view line) {
   if (!p) return std::nullopt;
   return 70 + *p * 0.25;
 }
+
+}  // namespace zarnu

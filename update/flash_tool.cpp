@@ -7,6 +7,8 @@
 #include "update/line_splitter.hpp"
 #include "update/loader_hint.hpp"
 
+namespace zarnu {
+
 namespace {
 
 // The help text is a few kilobytes; a tool that prints more is not read further.
@@ -67,3 +69,5 @@ FlashToolRun run_flash_tool(UpdateReporter& report, ToolRunner& tool,
   show_batch();
   return {status, no_device_found, progress_reported};
 }
+
+}  // namespace zarnu

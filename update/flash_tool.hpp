@@ -11,6 +11,8 @@
 #include "update/flash_files.hpp"
 #include "update/update_reporter.hpp"
 
+namespace zarnu {
+
 // Asks the tool for its "--help" and tells its convention from it. Throws std::runtime_error when
 // the tool cannot be run, ToolSilentError when it hangs, ToolTooSlowError when it is not done
 // within time_limit. The tool inherits what files need.
@@ -41,3 +43,5 @@ FlashToolRun run_flash_tool(UpdateReporter& report, ToolRunner& tool,
                             const std::vector<std::string>& argv, const FlashFilePaths& files,
                             std::chrono::milliseconds silence_limit,
                             std::chrono::milliseconds time_limit);
+
+}  // namespace zarnu

@@ -1,5 +1,7 @@
 #include "update/line_splitter.hpp"
 
+namespace zarnu {
+
 void LineSplitter::feed(std::string_view chunk) {
   while (!chunk.empty()) {
     if (after_carriage_return_ && chunk.front() == '\n') chunk.remove_prefix(1);
@@ -22,3 +24,5 @@ void LineSplitter::finish() {
   on_line_(partial_);
   partial_.clear();
 }
+
+}  // namespace zarnu

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace zarnu {
+
 // A line ends at "\n", "\r" or "\r\n". The tool draws its progress bar with bare carriage
 // returns, so each drawing becomes a line of its own; a "\r\n" split across two chunks still ends
 // only one line.
@@ -24,3 +26,5 @@ class LineSplitter {
   std::string partial_;
   bool after_carriage_return_ = false;
 };
+
+}  // namespace zarnu

@@ -1,5 +1,7 @@
 #include "update/loader_hint.hpp"
 
+namespace zarnu {
+
 // bossac says so when the loader's port cannot be opened or stays silent at the first exchange.
 bool says_no_device_found(std::string_view tool_line) {
   return tool_line.find("No device found") != std::string_view::npos;
@@ -14,3 +16,5 @@ std::optional<std::string> modem_manager_hint(ModemManagerCheck& check) {
          " mit) oder beenden Sie den ModemManager (sudo systemctl stop ModemManager) und starten "
          "Sie das Update erneut.";
 }
+
+}  // namespace zarnu

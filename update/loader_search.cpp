@@ -4,6 +4,8 @@
 
 #include "update/port_match.hpp"
 
+namespace zarnu {
+
 namespace {
 
 using std::chrono::milliseconds;
@@ -40,3 +42,5 @@ std::optional<std::string> search_loader_port(UpdateReporter& report, PortScanne
     clock.sleep(kLoaderSearchPause);
   }
 }
+
+}  // namespace zarnu

@@ -9,6 +9,8 @@
 #include "platform/platform.hpp"
 #include "update/update_reporter.hpp"
 
+namespace zarnu {
+
 // Looks every 0.5 s for a new loader port. Past 8 s from the start of the search it settles for
 // the watch's own port while that is still listed as the watch; once the watch's port has gone
 // or names another device it goes on looking, for a driver that is slow to install, until 30 s
@@ -17,3 +19,5 @@ std::optional<std::string> search_loader_port(UpdateReporter& report, PortScanne
                                               Clock& clock, const std::string& arduino_port,
                                               const std::vector<PortInfo>& present_before,
                                               Clock::time_point reset_time);
+
+}  // namespace zarnu

@@ -3,6 +3,8 @@
 
 #include <string_view>
 
+namespace zarnu {
+
 // No port names the watch or its loader.
 inline constexpr std::string_view kWatchNotFound =
     "zanu DED-Evuri nicht gefunden!\n\nStellen Sie sicher:\n1. Uhr ist am USB-Kabel\n"
@@ -27,3 +29,5 @@ inline constexpr std::string_view kToolTookTooLong =
 
 // Another instance of the program runs an update.
 inline constexpr std::string_view kAnotherUpdateRuns = "Ein anderes Update läuft bereits.";
+
+}  // namespace zarnu

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace zarnu {
+
 namespace {
 
 // ASCII lower case is enough: no other character lowers into a letter of the words matched here.
@@ -61,3 +63,5 @@ bool lists_watch_at(const std::vector<PortInfo>& ports, const std::string& devic
     return port.device == device && port_matches(port, kWatchWords);
   });
 }
+
+}  // namespace zarnu

@@ -8,6 +8,8 @@
 
 #include "platform/platform.hpp"
 
+namespace zarnu {
+
 // True when the description, in lower case, contains any of the words.
 bool description_matches(std::string_view description, const std::vector<std::string_view>& words);
 
@@ -29,3 +31,5 @@ std::optional<std::string> find_loader_port(const std::vector<PortInfo>& ports,
 // Whether device is listed and its texts still name the watch: a port that has gone, or whose
 // name another device has taken, is no longer the watch's.
 bool lists_watch_at(const std::vector<PortInfo>& ports, const std::string& device);
+
+}  // namespace zarnu

@@ -8,6 +8,8 @@
 #include "platform/path_text.hpp"
 #include "update/update_sequence.hpp"
 
+namespace zarnu {
+
 namespace {
 
 bool names_existing_file(const std::optional<std::string>& path) {
@@ -47,3 +49,5 @@ void KV510FlasherGUI::update_process() {
                       UpdateInputs{carried_files, version_name, tool_silence_limit,
                                    probe_time_limit, flash_time_limit, firmware_file, bossac_path});
 }
+
+}  // namespace zarnu

@@ -8,6 +8,8 @@
 
 #include "text/log_line.hpp"
 
+namespace zarnu {
+
 class UpdateReporter {
  public:
   virtual ~UpdateReporter() = default;
@@ -24,3 +26,5 @@ class UpdateReporter {
   virtual void show_info(std::string_view title, std::string_view message) = 0;
   virtual void set_button_normal() = 0;
 };
+
+}  // namespace zarnu

@@ -9,6 +9,8 @@
 #include "update/messages.hpp"
 #include "update/port_match.hpp"
 
+namespace zarnu {
+
 namespace {
 
 using std::chrono::milliseconds;
@@ -192,3 +194,5 @@ void run_update_sequence(UpdateReporter& report, const Platform& platform,
   }
   report.set_button_normal();
 }
+
+}  // namespace zarnu

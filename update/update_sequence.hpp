@@ -10,6 +10,8 @@
 #include "update/flash_files.hpp"
 #include "update/update_reporter.hpp"
 
+namespace zarnu {
+
 // bossac with -d prints a line per page: no healthy run is silent for anywhere near this long.
 inline constexpr std::chrono::milliseconds kToolSilenceLimit{30000};
 // A healthy bossac prints its help at once; the rest is for a loaded machine, a virus scanner that
@@ -36,3 +38,5 @@ struct UpdateInputs {
 // report.show_error; the button is given back last.
 void run_update_sequence(UpdateReporter& report, const Platform& platform,
                          const UpdateInputs& inputs);
+
+}  // namespace zarnu

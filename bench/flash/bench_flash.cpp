@@ -2,10 +2,10 @@
 // watch, side by side in one run. Needs a display (the program's real window).
 //
 // Through the program: a whole update in the real window, with the demo's payloads handed over as
-// the shipped program does it; the flash phase is the run of the tool after its "--help", with every output line going to the log and the bar. Straight: the same
-// argument vector, its output read from the pipe and dropped. The whole update, from the press to
-// the success box, is set against what it cannot do without: the 5 s around the reset signal and
-// the straight run.
+// the shipped program does it; the flash phase is the run of the tool after its "--help", with
+// every output line going to the log and the bar. Straight: the same argument vector, its output
+// read from the pipe and dropped. The whole update, from the press to the success box, is set
+// against what it cannot do without: the 5 s around the reset signal and the straight run.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -17,6 +17,8 @@
 #include "support/startup_parts.hpp"
 #include "support/watch_sim_process.hpp"
 #include "update/flash_arguments.hpp"
+
+namespace zarnu {
 
 namespace {
 
@@ -80,9 +82,7 @@ double median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run_benchmark(int argc, char** argv) {
   const int rounds = argc > 1 ? std::atoi(argv[1]) : 3;
   constexpr double kResetWaits = 5.0;
   std::vector<double> program, straight, whole;
@@ -105,3 +105,9 @@ int main(int argc, char** argv) {
       median(whole) / (kResetWaits + median(straight)));
   return 0;
 }
+
+}  // namespace
+
+}  // namespace zarnu
+
+int main(int argc, char** argv) { return zarnu::run_benchmark(argc, argv); }

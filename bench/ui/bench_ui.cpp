@@ -26,6 +26,8 @@
 #include "update/line_splitter.hpp"
 #include "update/update_sequence.hpp"
 
+namespace zarnu {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -122,9 +124,7 @@ void insert_each(KV510FlasherGUI& app, const std::vector<LogLine>& lines,
   }
 }
 
-}  // namespace
-
-int main() {
+int run_benchmarks() {
   const std::string text = flash_output_text();
   Bench bench(log_lines_of(text), text);
   const auto& lines = bench.lines();
@@ -179,3 +179,9 @@ int main() {
               tool_run * static_cast<double>(lines.size()) / 1e6);
   return 0;
 }
+
+}  // namespace
+
+}  // namespace zarnu
+
+int main() { return zarnu::run_benchmarks(); }

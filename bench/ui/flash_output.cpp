@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstdio>
 
+namespace zarnu {
+
 namespace {
 
 constexpr int kPages = 2664;
@@ -92,3 +94,5 @@ std::string flash_output_text() {
   append_verify(out);
   return out;
 }
+
+}  // namespace zarnu

@@ -4,5 +4,9 @@
 
 #include <string>
 
+namespace zarnu {
+
 // The raw text on the tool's standard output.
 std::string flash_output_text();
+
+}  // namespace zarnu

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace zarnu {
+
 namespace {
 
 constexpr int kSamplesPerSide = 4;
@@ -58,3 +60,5 @@ std::vector<std::uint8_t> Canvas::rgba() const {
   }
   return out;
 }
+
+}  // namespace zarnu

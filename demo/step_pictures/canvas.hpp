@@ -6,6 +6,8 @@
 #include <functional>
 #include <vector>
 
+namespace zarnu {
+
 struct Colour {
   double r, g, b, a = 1.0;  // 0 to 1, not multiplied by alpha
 };
@@ -27,3 +29,5 @@ class Canvas {
   int width_, height_;
   std::vector<Colour> pixels_;
 };
+
+}  // namespace zarnu

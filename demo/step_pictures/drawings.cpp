@@ -5,6 +5,8 @@
 
 #include "demo/step_pictures/shapes.hpp"
 
+namespace zarnu {
+
 namespace {
 
 const Colour kStrap = hex_colour(0x455a64);
@@ -123,3 +125,5 @@ Canvas program_icon(int size) {
   canvas.fill(triangle({48 * s, 62 * s}, {80 * s, 62 * s}, {64 * s, 82 * s}), kGreen);
   return canvas;
 }
+
+}  // namespace zarnu

@@ -16,8 +16,8 @@ int main(int argc, char** argv) {
   try {
     const int size = argc == 3 ? std::stoi(argv[2]) : 128;
     if (size < 1 || size > 256) throw std::out_of_range("size outside 1 to 256");
-    const Canvas icon = program_icon(size);
-    write_png(argv[1], icon.width(), icon.height(), icon.rgba());
+    const zarnu::Canvas icon = zarnu::program_icon(size);
+    zarnu::write_png(argv[1], icon.width(), icon.height(), icon.rgba());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "make_program_icon: %s\n", e.what());
     return 1;

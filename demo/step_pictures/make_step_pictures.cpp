@@ -14,12 +14,12 @@ int main(int argc, char** argv) {
   }
   try {
     const std::filesystem::path dir = argv[1];
-    const Canvas pictures[] = {watch_switched_on(), cable_plugged_in(), button_held(),
-                               update_mode()};
+    const zarnu::Canvas pictures[] = {zarnu::watch_switched_on(), zarnu::cable_plugged_in(),
+                                      zarnu::button_held(), zarnu::update_mode()};
     for (int step = 1; step <= static_cast<int>(std::size(pictures)); ++step) {
-      const Canvas& picture = pictures[step - 1];
-      write_png(dir / (std::to_string(step) + ".png"), picture.width(), picture.height(),
-                picture.rgba());
+      const zarnu::Canvas& picture = pictures[step - 1];
+      zarnu::write_png(dir / (std::to_string(step) + ".png"), picture.width(), picture.height(),
+                       picture.rgba());
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "make_step_pictures: %s\n", e.what());

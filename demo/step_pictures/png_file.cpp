@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace zarnu {
+
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -94,3 +96,5 @@ void write_png(const std::filesystem::path& file, int width, int height,
   out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
   if (!out) throw std::runtime_error("cannot write " + file.string());
 }
+
+}  // namespace zarnu

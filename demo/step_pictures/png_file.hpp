@@ -6,6 +6,10 @@
 #include <filesystem>
 #include <vector>
 
+namespace zarnu {
+
 // rgba: rows top to bottom, four bytes per pixel, colours not multiplied by alpha.
 void write_png(const std::filesystem::path& file, int width, int height,
                const std::vector<std::uint8_t>& rgba);
+
+}  // namespace zarnu

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace zarnu {
+
 namespace {
 
 double distance(Point a, Point b) { return std::hypot(a.x - b.x, a.y - b.y); }
@@ -80,3 +82,5 @@ Shape triangle(Point a, Point b, Point c) {
     return inside ? -edge : edge;
   };
 }
+
+}  // namespace zarnu

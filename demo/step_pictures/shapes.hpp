@@ -3,6 +3,8 @@
 
 #include "demo/step_pictures/canvas.hpp"
 
+namespace zarnu {
+
 struct Point {
   double x, y;
 };
@@ -15,3 +17,5 @@ Shape rounded_box(Point top_left, Point bottom_right, double corner);
 // Part of a ring from angle `from` to `to` (degrees, clockwise from twelve o'clock), round ends.
 Shape arc(Point centre, double radius, double thickness, double from, double to);
 Shape triangle(Point a, Point b, Point c);
+
+}  // namespace zarnu

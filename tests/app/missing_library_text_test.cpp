@@ -10,6 +10,8 @@
 
 #include "ui/step_images.hpp"
 
+namespace zarnu {
+
 namespace {
 
 // The file of the pixman library mapped into this process, which links it as the program does.
@@ -48,3 +50,5 @@ TEST(MissingLibraryText, NamesThePackageOfTheLoadedPixmanAndNoPngSupportOfTk) {
 }
 
 }  // namespace
+
+}  // namespace zarnu

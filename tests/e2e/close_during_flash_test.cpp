@@ -9,6 +9,8 @@
 #include "tests/e2e/demo_process.hpp"
 #include "tests/e2e/flash_underway.hpp"
 
+namespace zarnu {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -36,3 +38,5 @@ INSTANTIATE_TEST_SUITE_P(Phases, CloseDuringFlash,
                          [](const auto& info) { return e2e::name_of(info.param); });
 
 }  // namespace
+
+}  // namespace zarnu

@@ -8,7 +8,7 @@
 
 namespace {
 
-using test_support::belongs_to;
+using zarnu::test_support::belongs_to;
 
 void send_delete(Display* display, Window window) {
   XEvent event{};

@@ -17,7 +17,7 @@
 #include "tests/support/child_process.hpp"
 #include "tests/support/watch_sim_process.hpp"
 
-namespace e2e {
+namespace zarnu::e2e {
 
 using namespace std::chrono_literals;
 
@@ -124,4 +124,4 @@ inline void expect_finished_flash(test_support::WatchSimProcess& watch) {
   EXPECT_TRUE(flash.compare(0x2000, firmware.size(), firmware) == 0);
 }
 
-}  // namespace e2e
+}  // namespace zarnu::e2e

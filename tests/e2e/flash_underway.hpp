@@ -13,7 +13,7 @@
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/watch_sim_process.hpp"
 
-namespace e2e {
+namespace zarnu::e2e {
 
 // Where the flash stands when the program is ended.
 enum class FlashPhase { erase, write };
@@ -47,4 +47,4 @@ struct FlashUnderway {
   KillUnlessReaped tool{0};  // once the watch is gone, bossac would spin for ever
 };
 
-}  // namespace e2e
+}  // namespace zarnu::e2e

@@ -12,6 +12,8 @@
 #include "tests/e2e/demo_process.hpp"
 #include "tests/e2e/flash_underway.hpp"
 
+namespace zarnu {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -58,3 +60,5 @@ INSTANTIATE_TEST_SUITE_P(Signals, InterruptDuringFlash,
                          });
 
 }  // namespace
+
+}  // namespace zarnu

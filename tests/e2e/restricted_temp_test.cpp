@@ -10,6 +10,8 @@
 #include "tests/e2e/demo_process.hpp"
 #include "tests/support/temp_dir.hpp"
 
+namespace zarnu {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -75,3 +77,5 @@ INSTANTIATE_TEST_SUITE_P(Mounts, RestrictedTemp, ::testing::Values("ro", "noexec
                          });
 
 }  // namespace
+
+}  // namespace zarnu

@@ -9,6 +9,8 @@
 
 #include "tests/e2e/demo_process.hpp"
 
+namespace zarnu {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -46,3 +48,5 @@ INSTANTIATE_TEST_SUITE_P(TempDirectories, TwoInstances, ::testing::Bool(),
                          [](const auto& info) { return info.param ? "OwnTemp" : "SameTemp"; });
 
 }  // namespace
+
+}  // namespace zarnu

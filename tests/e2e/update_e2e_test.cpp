@@ -24,6 +24,8 @@
 #include "tests/support/watch_sim_process.hpp"
 #include "update/messages.hpp"
 
+namespace zarnu {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -416,3 +418,5 @@ TEST_F(UpdateEndToEnd, AToolThatHangsEndsInTheErrorBox) {
 }
 
 }  // namespace
+
+}  // namespace zarnu

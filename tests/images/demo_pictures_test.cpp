@@ -6,6 +6,8 @@
 #include "support/tk_session.hpp"
 #include "ui/step_images.hpp"
 
+namespace zarnu {
+
 TEST(DemoStepPictures, AllFourLoadAsStepPictures) {
   tk::Interp& tk = test_support::tk_interp();
   const auto images = load_step_images(tk, DEMO_PICTURES_DIR);
@@ -21,3 +23,5 @@ TEST(DemoStepPictures, AllFourLoadAsStepPictures) {
   EXPECT_NE(tk.call({"image", "height", original}), "100");
   tk.call({"image", "delete", original});
 }
+
+}  // namespace zarnu

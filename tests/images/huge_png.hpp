@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-namespace test_support {
+namespace zarnu::test_support {
 
 // One bit per pixel, all black.
 inline void write_huge_png(const std::filesystem::path& file, png_uint_32 side) {
@@ -84,4 +84,4 @@ inline void write_png_bomb(const std::filesystem::path& file, std::uint32_t side
   std::ofstream(file, std::ios::binary) << png_bomb(side, inflated);
 }
 
-}  // namespace test_support
+}  // namespace zarnu::test_support

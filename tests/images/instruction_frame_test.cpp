@@ -15,6 +15,8 @@
 #include "tests/support/temp_dir.hpp"
 #include "ui/step_images.hpp"
 
+namespace zarnu {
+
 namespace {
 
 using test_support::expect_pack_options;
@@ -209,3 +211,5 @@ TEST_F(InstructionPanel, ThreeLinesBetweenTheRowsAndNoneAfterTheLast) {
 }
 
 }  // namespace
+
+}  // namespace zarnu

@@ -18,6 +18,8 @@
 #include "tests/support/child_process.hpp"
 #include "tests/support/temp_dir.hpp"
 
+namespace zarnu {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -220,3 +222,5 @@ TEST(LanczosLimits, RejectsSizesPixmanCannotAddress) {
 }
 
 }  // namespace
+
+}  // namespace zarnu

@@ -12,6 +12,8 @@
 
 #include "huge_png.hpp"
 
+namespace zarnu {
+
 namespace {
 
 struct Layout {
@@ -154,3 +156,5 @@ TEST(PngDataMeter, RefusesImageDataThatDoesNotInflate) {
 }
 
 }  // namespace
+
+}  // namespace zarnu

@@ -18,6 +18,8 @@
 
 extern char** environ;
 
+namespace zarnu {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -136,3 +138,5 @@ TEST(PngDecode, AnEmptyDataChunkIsNoData) {
 }
 
 }  // namespace
+
+}  // namespace zarnu

@@ -8,7 +8,7 @@
 
 #include "ui/tk.hpp"
 
-namespace test_support {
+namespace zarnu::test_support {
 
 inline constexpr const char* kLeftColour = "#c83232";
 inline constexpr const char* kRightColour = "#2040c8";
@@ -35,4 +35,4 @@ inline void write_text_file(const std::filesystem::path& file, std::string_view 
   std::ofstream(file, std::ios::binary) << content;
 }
 
-}  // namespace test_support
+}  // namespace zarnu::test_support

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace zarnu {
+
 namespace {
 
 using namespace std::literals;
@@ -58,3 +60,5 @@ TEST(PngHeader, AcceptsOnlyAPngOfSaneSides) {
 }
 
 }  // namespace
+
+}  // namespace zarnu

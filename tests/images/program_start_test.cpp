@@ -12,6 +12,8 @@
 #include "tests/support/program_run.hpp"
 #include "tests/support/temp_dir.hpp"
 
+namespace zarnu {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -56,3 +58,5 @@ TEST(ProgramStart, PicturesWhoseDataInflatesBeyondTheirHeaderCostNoMemory) {
 }
 
 }  // namespace
+
+}  // namespace zarnu

@@ -15,6 +15,8 @@
 #include "support/tk_session.hpp"
 #include "tests/support/temp_dir.hpp"
 
+namespace zarnu {
+
 namespace {
 
 using test_support::TempDir;
@@ -141,3 +143,5 @@ TEST(StepImages, PicturesThatWouldStallTheStartAreRefused) {
 TEST(ImageFacility, DecodesPngAndPixmanResamples) { EXPECT_TRUE(image_facility_usable()); }
 
 }  // namespace
+
+}  // namespace zarnu

@@ -13,6 +13,8 @@
 #include "tests/packaging/udev_rules.hpp"
 #include "update/port_match.hpp"
 
+namespace zarnu {
+
 namespace {
 
 std::vector<UdevRule> package_rules() {
@@ -116,3 +118,5 @@ TEST(UdevRulesReader, RefusesWhatUdevWouldNotRead) {
 }
 
 }  // namespace
+
+}  // namespace zarnu

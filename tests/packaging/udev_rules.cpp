@@ -6,6 +6,8 @@
 #include <regex>
 #include <stdexcept>
 
+namespace zarnu {
+
 namespace {
 
 // Backslash-newline joins lines; comments and blank lines are no rules.
@@ -145,3 +147,5 @@ UdevOutcome apply_udev_rules(const std::vector<UdevRule>& rules, const std::stri
   }
   return outcome;
 }
+
+}  // namespace zarnu

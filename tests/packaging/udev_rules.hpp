@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+namespace zarnu {
+
 struct UdevKey {
   std::string name;       // ACTION, ATTRS, ENV, ...
   std::string attribute;  // what stands in braces, else empty
@@ -40,3 +42,5 @@ UdevOutcome apply_udev_rules(const std::vector<UdevRule>& rules, const std::stri
 
 // A udev match: any of the "|"-separated shell globs matches the whole value.
 bool udev_glob_matches(std::string_view patterns, const std::string& value);
+
+}  // namespace zarnu

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+namespace zarnu {
+
 using namespace std::literals;
 
 namespace {
@@ -84,3 +86,5 @@ TEST(Base64, EncodesWhatItDecodes) {
   }
   EXPECT_EQ(base64::encode("foob"), "Zm9vYg==");
 }
+
+}  // namespace zarnu

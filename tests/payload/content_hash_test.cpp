@@ -13,6 +13,8 @@
 #include "platform/unique_fd.hpp"
 #include "tests/support/temp_dir.hpp"
 
+namespace zarnu {
+
 namespace fs = std::filesystem;
 using namespace std::literals;
 
@@ -115,3 +117,5 @@ TEST_F(ContentCheck, OpenFileIsReadFromItsStart) {
 }
 
 }  // namespace
+
+}  // namespace zarnu

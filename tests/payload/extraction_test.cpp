@@ -17,6 +17,8 @@
 #include "tests/support/files.hpp"
 #include "tests/support/temp_dir.hpp"
 
+namespace zarnu {
+
 namespace fs = std::filesystem;
 using namespace std::literals;
 
@@ -415,3 +417,5 @@ TEST_F(Extraction, DroppedUnfinishedItPutsNothingInPlace) {
 }
 
 }  // namespace
+
+}  // namespace zarnu

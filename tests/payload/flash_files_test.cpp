@@ -15,6 +15,8 @@
 #include "tests/support/files.hpp"
 #include "tests/support/temp_dir.hpp"
 
+namespace zarnu {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -165,3 +167,5 @@ TEST(FlashFilesNotCarried, AreUsedAsStartUpFoundThem) {
 }
 
 }  // namespace
+
+}  // namespace zarnu

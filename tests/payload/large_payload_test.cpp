@@ -12,6 +12,8 @@
 #include "tests/support/files.hpp"
 #include "tests/support/temp_dir.hpp"
 
+namespace zarnu {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -44,3 +46,5 @@ TEST(LargePayload, BuildHashesAreThoseOfTheInputs) {
 }
 
 }  // namespace
+
+}  // namespace zarnu

@@ -13,6 +13,8 @@
 #include "tests/support/files.hpp"
 #include "tests/support/temp_dir.hpp"
 
+namespace zarnu {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -113,3 +115,5 @@ TEST_F(ProgramPayloads, ComposeCacheGoesIntoThePrivateDirectory) {
 }
 
 }  // namespace
+
+}  // namespace zarnu

@@ -2,6 +2,8 @@
 
 #include "payload/payload.hpp"
 
+namespace zarnu {
+
 TEST(VersionLabel, EmptyNameIsShownAsUnknown) {
   EXPECT_EQ(version_label(""), "Unbekannt");
   EXPECT_EQ(version_label("KV526"), "KV526");
@@ -13,3 +15,5 @@ TEST(VersionLabel, NameIsEmbeddedVerbatim) {
   EXPECT_TRUE(FIRMWARE_BASE64.empty());
   EXPECT_TRUE(BOSSAC_BASE64.empty());
 }
+
+}  // namespace zarnu

@@ -17,6 +17,8 @@
 #include "tests/support/startup_parts.hpp"
 #include "tests/support/tk_session.hpp"
 
+namespace zarnu {
+
 namespace {
 
 // _NET_WM_ICON of the window: per size its pixels, as ARGB words.
@@ -84,3 +86,5 @@ TEST(WindowIcon, MappedWindowCarriesTheProgramsDrawingAtEachSize) {
 }
 
 }  // namespace
+
+}  // namespace zarnu

@@ -6,6 +6,8 @@
 #include "tests/support/startup_parts.hpp"
 #include "tests/support/tk_session.hpp"
 
+namespace zarnu {
+
 namespace {
 
 TEST(Window, OpensFixedAt800x850WithTitleAndBackground) {
@@ -27,3 +29,5 @@ TEST(Window, OpensFixedAt800x850WithTitleAndBackground) {
 }
 
 }  // namespace
+
+}  // namespace zarnu

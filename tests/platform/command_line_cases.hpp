@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace zarnu {
+
 struct CommandLineCase {
   const char* name;
   std::vector<std::string> argv;
@@ -40,3 +42,5 @@ inline const CommandLineCase kCommandLineCases[] = {
      {"C:\\t.exe", "a&b|c", "%PATH%", "^<>"},
      R"("C:\t.exe" a&b|c %PATH% ^<>)"},
 };
+
+}  // namespace zarnu

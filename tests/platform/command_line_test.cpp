@@ -6,6 +6,8 @@
 
 #include "tests/platform/command_line_cases.hpp"
 
+namespace zarnu {
+
 namespace {
 
 TEST(WindowsCommandLine, QuotesEachArgumentSoThatItParsesBackUnchanged) {
@@ -21,3 +23,5 @@ TEST(WindowsCommandLine, RefusesWhatNoCommandLineCanCarry) {
 }
 
 }  // namespace
+
+}  // namespace zarnu

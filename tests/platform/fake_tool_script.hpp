@@ -14,7 +14,7 @@
 #include "platform/system_platform.hpp"
 #include "tests/support/fake_tool.hpp"
 
-namespace fake_tool_script {
+namespace zarnu::fake_tool_script {
 
 using namespace std::chrono_literals;
 
@@ -91,4 +91,4 @@ inline void expect_output_arrives_exactly() {
   }
 }
 
-}  // namespace fake_tool_script
+}  // namespace zarnu::fake_tool_script

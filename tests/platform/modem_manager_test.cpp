@@ -9,6 +9,8 @@
 #include "platform/modem_manager_linux.hpp"
 #include "tests/support/temp_dir.hpp"
 
+namespace zarnu {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -68,3 +70,5 @@ TEST_F(ModemManagerCheckTest, RuleCountsWhereUdevWouldReadIt) {
 }
 
 }  // namespace
+
+}  // namespace zarnu

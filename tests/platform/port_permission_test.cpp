@@ -16,6 +16,8 @@
 #include "platform/system_platform.hpp"
 #include "tests/support/temp_dir.hpp"
 
+namespace zarnu {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -94,3 +96,5 @@ TEST_F(DeviceFiles, DeniedDeviceGivesTheHintBeforeAndAtTheOpen) {
 }
 
 }  // namespace
+
+}  // namespace zarnu

@@ -7,6 +7,8 @@
 #include "platform/port_texts_posix.hpp"
 #include "platform/system_platform.hpp"
 
+namespace zarnu {
+
 namespace {
 
 // Whatever the system lists is a terminal device that the reset signal and the tool can open by
@@ -42,3 +44,5 @@ TEST(PortScanner, UsbProductNamesAUsbPortElseTheDescription) {
 }
 
 }  // namespace
+
+}  // namespace zarnu

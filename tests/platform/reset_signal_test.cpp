@@ -9,6 +9,8 @@
 #include "platform/port_texts_posix.hpp"
 #include "platform/system_platform.hpp"
 
+namespace zarnu {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -80,3 +82,5 @@ TEST_F(PseudoTerminal, TouchFailuresSayWhatWentWrongInGerman) {
 }
 
 }  // namespace
+
+}  // namespace zarnu

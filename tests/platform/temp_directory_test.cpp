@@ -10,6 +10,8 @@
 #include "tests/support/files.hpp"
 #include "tests/support/temp_dir.hpp"
 
+namespace zarnu {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -49,3 +51,5 @@ TEST(SystemTempDirectory, TakesTmpdirOnlyWhereItNamesADirectory) {
 }
 
 }  // namespace
+
+}  // namespace zarnu

@@ -15,6 +15,8 @@
 #include "tests/support/files.hpp"
 #include "tests/support/temp_dir.hpp"
 
+namespace zarnu {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -96,3 +98,5 @@ TEST(ToolFile, AKernelThatRunsNoProgramFromMemoryGetsAGermanRefusal) {
 }
 
 }  // namespace
+
+}  // namespace zarnu

@@ -19,6 +19,8 @@
 #include "tests/support/child_process.hpp"
 #include "tests/support/temp_dir.hpp"
 
+namespace zarnu {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -334,3 +336,5 @@ TEST(ToolRunnerStop, ToolLeadsAProcessGroupOfItsOwn) {
 }
 
 }  // namespace
+
+}  // namespace zarnu

@@ -15,6 +15,8 @@
 #include "tests/platform/fake_tool_script.hpp"
 #include "tests/support/temp_dir.hpp"
 
+namespace zarnu {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -140,3 +142,5 @@ TEST(ToolRunner, ChildInheritsStandardInputEnvironmentAndDirectory) {
 }
 
 }  // namespace
+
+}  // namespace zarnu

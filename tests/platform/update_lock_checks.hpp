@@ -9,6 +9,8 @@
 
 #include "platform/system_platform.hpp"
 
+namespace zarnu {
+
 template <typename Body>
 auto on_another_thread(Body body) {
   return std::async(std::launch::async, body).get();
@@ -27,3 +29,5 @@ inline void expect_one_holder_at_a_time(const std::filesystem::path& place) {
     return taken && first_refused;
   }));
 }
+
+}  // namespace zarnu

@@ -12,6 +12,8 @@
 #include "tests/support/files.hpp"
 #include "tests/support/temp_dir.hpp"
 
+namespace zarnu {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -97,3 +99,5 @@ TEST(UpdateLockPlace, IsTheUsersRuntimeDirectoryWhereItIsHisAndNeverTheTempDirec
 }
 
 }  // namespace
+
+}  // namespace zarnu

@@ -12,6 +12,8 @@
 #include "tests/support/files.hpp"
 #include "tests/support/temp_dir.hpp"
 
+namespace zarnu {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -132,3 +134,5 @@ TEST(MemoryFilesystem, RefusesARelativeMountPoint) {
 }
 
 }  // namespace
+
+}  // namespace zarnu

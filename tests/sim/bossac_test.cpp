@@ -11,6 +11,8 @@
 #include "sim/simulator.hpp"
 #include "tests/support/watch_sim_process.hpp"
 
+namespace zarnu {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -140,3 +142,5 @@ TEST(WatchSimWithBossac, DelayedRepliesStillIdentifyTheChip) {
 }
 
 }  // namespace
+
+}  // namespace zarnu

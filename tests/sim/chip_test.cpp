@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zarnu {
+
 namespace {
 
 constexpr std::uint32_t kCtrla = 0x41004000;
@@ -103,3 +105,5 @@ TEST_F(ChipTest, OnlyTheKeyedResetRequestResets) {
 }
 
 }  // namespace
+
+}  // namespace zarnu

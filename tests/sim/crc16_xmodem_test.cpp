@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+namespace zarnu {
+
 namespace {
 
 std::span<const std::uint8_t> bytes_of(std::string_view text) {
@@ -20,3 +22,5 @@ TEST(Crc16Xmodem, ContinuesAcrossPieces) {
 }
 
 }  // namespace
+
+}  // namespace zarnu

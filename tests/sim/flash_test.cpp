@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+namespace zarnu {
+
 namespace {
 
 constexpr std::uint32_t kBootProtected = 8 * 1024;
@@ -62,3 +64,5 @@ TEST_F(FlashTest, LockedRegionRefusesUntilUnlocked) {
 }
 
 }  // namespace
+
+}  // namespace zarnu

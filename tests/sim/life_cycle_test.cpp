@@ -15,6 +15,8 @@
 #include "tests/support/temp_dir.hpp"
 #include "tests/support/watch_sim_process.hpp"
 
+namespace zarnu {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -98,3 +100,5 @@ TEST(WatchSimLifeCycle, StopRemovesPortsAndDumpsTheFlash) {
 }
 
 }  // namespace
+
+}  // namespace zarnu

@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+namespace zarnu {
+
 namespace {
 
 sim::Options parse(std::vector<std::string_view> arguments) {
@@ -66,3 +68,5 @@ TEST(Options, RejectsWhatWouldSilentlyRunAnotherSetup) {
 }
 
 }  // namespace
+
+}  // namespace zarnu

@@ -13,6 +13,8 @@
 #include "platform/unique_fd.hpp"
 #include "tests/support/temp_dir.hpp"
 
+namespace zarnu {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -104,3 +106,5 @@ TEST_F(PtyPortTest, UnplugRemovesTheLinkAndHangsUpOnClients) {
 }
 
 }  // namespace
+
+}  // namespace zarnu

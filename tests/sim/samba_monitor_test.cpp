@@ -8,6 +8,8 @@
 
 #include "sim/crc16_xmodem.hpp"
 
+namespace zarnu {
+
 namespace {
 
 using namespace std::string_literals;
@@ -115,3 +117,5 @@ TEST_F(HangingLoaderTest, NeitherActsNorAnswersAfterTheLimit) {
 }
 
 }  // namespace
+
+}  // namespace zarnu

@@ -13,7 +13,7 @@
 
 extern char** environ;
 
-namespace test_support {
+namespace zarnu::test_support {
 
 namespace {
 
@@ -102,4 +102,4 @@ ProcessResult run_process(const std::vector<std::string>& argv, const SpawnOptio
   return result;
 }
 
-}  // namespace test_support
+}  // namespace zarnu::test_support

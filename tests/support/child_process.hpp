@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace test_support {
+namespace zarnu::test_support {
 
 struct SpawnOptions {
   // Where standard output goes, and standard error too if asked; else both are the test's.
@@ -41,4 +41,4 @@ struct ProcessResult {
 // Runs argv to its end and collects its output; options.output is not used.
 ProcessResult run_process(const std::vector<std::string>& argv, const SpawnOptions& options = {});
 
-}  // namespace test_support
+}  // namespace zarnu::test_support

@@ -14,7 +14,7 @@
 #include "platform/platform.hpp"
 #include "update/flash_files.hpp"
 
-namespace test_support {
+namespace zarnu::test_support {
 
 // Virtual time: sleep moves the clock on at once.
 class FakeClock : public Clock {
@@ -196,4 +196,4 @@ struct FakePlatform {
   Platform platform() { return Platform{ports, reset, access, tool, clock, modem_manager, lock}; }
 };
 
-}  // namespace test_support
+}  // namespace zarnu::test_support

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace test_support {
+namespace zarnu::test_support {
 
 // The bytes as the fake tool's "out" and "err" take them: two hex digits each.
 inline std::string hex(std::string_view bytes) {
@@ -18,4 +18,4 @@ inline std::string hex(std::string_view bytes) {
   return text;
 }
 
-}  // namespace test_support
+}  // namespace zarnu::test_support

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace test_support {
+namespace zarnu::test_support {
 
 // The content of a file, as text or as bytes; empty if it cannot be read.
 template <typename Content = std::string>
@@ -20,4 +20,4 @@ inline void write_file(const std::filesystem::path& path, std::string_view conte
   std::ofstream(path, std::ios::binary) << content;
 }
 
-}  // namespace test_support
+}  // namespace zarnu::test_support

@@ -3,7 +3,7 @@
 
 #include "platform/platform.hpp"
 
-namespace test_support {
+namespace zarnu::test_support {
 
 class IdlePlatform {
  public:
@@ -40,4 +40,4 @@ class IdlePlatform {
   NoModemManager modem_manager_;
 };
 
-}  // namespace test_support
+}  // namespace zarnu::test_support

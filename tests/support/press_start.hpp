@@ -10,7 +10,7 @@
 #include "tests/support/thread_count.hpp"
 #include "tests/support/tk_session.hpp"
 
-namespace test_support {
+namespace zarnu::test_support {
 
 // Presses the start button and runs the event loop until a result box was shown, the button is
 // back and the worker has ended; false when that takes longer than limit. The button alone does
@@ -34,4 +34,4 @@ inline bool press_start_and_wait(
       limit);
 }
 
-}  // namespace test_support
+}  // namespace zarnu::test_support

@@ -14,7 +14,7 @@
 #include "tests/support/child_process.hpp"
 #include "tests/support/window_class.hpp"
 
-namespace test_support {
+namespace zarnu::test_support {
 namespace {
 
 // Until a top-level window of the application maps, the child ends or the limit passes.
@@ -99,4 +99,4 @@ std::string describe(const ProgramRun& run) {
          "\nstandard output:\n" + run.standard_output + "standard error:\n" + run.standard_error;
 }
 
-}  // namespace test_support
+}  // namespace zarnu::test_support

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-namespace test_support {
+namespace zarnu::test_support {
 
 struct ProgramRun {
   bool window_mapped = false;
@@ -33,4 +33,4 @@ struct ProgramStart {
 
 ProgramRun run_until_window(const ProgramStart& start);
 
-}  // namespace test_support
+}  // namespace zarnu::test_support

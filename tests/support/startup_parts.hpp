@@ -5,11 +5,11 @@
 #include "payload/carried_files.hpp"
 #include "ui/step_images.hpp"
 
-namespace test_support {
+namespace zarnu::test_support {
 
 struct StartupParts {
   CarriedFiles carried{embedded_payloads(), system_places()};
   PreparedStepImages pictures{step_pictures_directory()};
 };
 
-}  // namespace test_support
+}  // namespace zarnu::test_support

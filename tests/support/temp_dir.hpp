@@ -6,7 +6,7 @@
 #include <random>
 #include <string>
 
-namespace test_support {
+namespace zarnu::test_support {
 
 class TempDir {
  public:
@@ -31,4 +31,4 @@ class TempDir {
   std::filesystem::path path_;
 };
 
-}  // namespace test_support
+}  // namespace zarnu::test_support

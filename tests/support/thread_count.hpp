@@ -8,7 +8,7 @@
 #include <set>
 #include <string>
 
-namespace test_support {
+namespace zarnu::test_support {
 
 inline std::size_t thread_count() {
   const std::filesystem::directory_iterator tasks("/proc/self/task");
@@ -30,4 +30,4 @@ inline bool no_thread_since(const std::set<std::string>& before) {
   return std::ranges::includes(before, thread_ids());
 }
 
-}  // namespace test_support
+}  // namespace zarnu::test_support

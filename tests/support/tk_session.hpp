@@ -14,7 +14,7 @@
 #include "ui/dialogs.hpp"
 #include "ui/tk.hpp"
 
-namespace test_support {
+namespace zarnu::test_support {
 
 // The interpreter of this process, created with Tk on first use (the tests need a display).
 inline tk::Interp& tk_interp() {
@@ -75,4 +75,4 @@ class RecordingDialogs : public Dialogs {
   }
 };
 
-}  // namespace test_support
+}  // namespace zarnu::test_support

@@ -8,7 +8,7 @@
 
 #include "ui/tk.hpp"
 
-namespace test_support {
+namespace zarnu::test_support {
 
 class VariableTrace {
  public:
@@ -41,4 +41,4 @@ class VariableTrace {
   std::string name_;
 };
 
-}  // namespace test_support
+}  // namespace zarnu::test_support

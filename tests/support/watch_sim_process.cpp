@@ -11,7 +11,7 @@
 
 #include "tests/support/child_process.hpp"
 
-namespace test_support {
+namespace zarnu::test_support {
 
 namespace {
 
@@ -97,4 +97,4 @@ int WatchSimProcess::stop() {
   return code;
 }
 
-}  // namespace test_support
+}  // namespace zarnu::test_support

@@ -14,7 +14,7 @@
 #include "tests/support/files.hpp"
 #include "tests/support/temp_dir.hpp"
 
-namespace test_support {
+namespace zarnu::test_support {
 
 // A watch-sim child in a private directory. The constructor returns once it is ready, with all
 // its events so far still unread, so a test may look for ones printed before it got ready.
@@ -50,4 +50,4 @@ class WatchSimProcess {
   std::size_t unread_ = 0;  // index in lines_ of the next line next_event returns
 };
 
-}  // namespace test_support
+}  // namespace zarnu::test_support

@@ -8,7 +8,7 @@
 
 #include "ui/tk.hpp"
 
-namespace test_support {
+namespace zarnu::test_support {
 
 struct WidgetOption {
   std::string widget;
@@ -40,4 +40,4 @@ inline void expect_pack_options(tk::Interp& tk, const std::vector<WidgetOption>&
   }
 }
 
-}  // namespace test_support
+}  // namespace zarnu::test_support

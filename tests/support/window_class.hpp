@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-namespace test_support {
+namespace zarnu::test_support {
 
 inline int ignore_x_error(Display*, XErrorEvent*) { return 0; }
 
@@ -26,4 +26,4 @@ inline bool belongs_to(Display* display, Window window, std::string_view applica
   return match;
 }
 
-}  // namespace test_support
+}  // namespace zarnu::test_support

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zarnu {
+
 namespace {
 
 TEST(LogEntry, BreaksOnlyLinesLongerThanTheLimitAndNeverInsideACharacter) {
@@ -31,3 +33,5 @@ TEST(LogEntry, KeepsEveryByteOfAMegabyteLine) {
 }
 
 }  // namespace
+
+}  // namespace zarnu

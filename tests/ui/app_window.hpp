@@ -12,7 +12,7 @@
 #include "support/tk_session.hpp"
 #include "support/widget_options.hpp"
 
-namespace test_support {
+namespace zarnu::test_support {
 
 class AppWindow : public ::testing::Test {
  protected:
@@ -36,4 +36,4 @@ class AppWindow : public ::testing::Test {
   std::unique_ptr<KV510FlasherGUI> app;
 };
 
-}  // namespace test_support
+}  // namespace zarnu::test_support

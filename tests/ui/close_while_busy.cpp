@@ -20,6 +20,8 @@
 #include "support/thread_count.hpp"
 #include "support/tk_session.hpp"
 
+namespace zarnu {
+
 namespace {
 
 // Prints line after line; with fail_after, gives up after that many.
@@ -43,9 +45,7 @@ class FloodingTool : public ToolRunner {
   std::optional<int> fail_after_;
 };
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int run_case(int argc, char** argv) {
   const bool on_error = argc > 1 && std::strcmp(argv[1], "error") == 0;
   Tcl_Interp* interp = create_main_window(argv[0]);
   if (interp == nullptr) return 1;
@@ -76,3 +76,9 @@ int main(int argc, char** argv) {
       tool.lines != lines_at_close || test_support::thread_count() <= threads_before;
   end_program(went_on ? 1 : 0);
 }
+
+}  // namespace
+
+}  // namespace zarnu
+
+int main(int argc, char** argv) { return zarnu::run_case(argc, argv); }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace zarnu {
+
 namespace {
 
 TEST(WheelScrollUnits, OneUnitPerNotchAgainstTheWheelTruncatedTowardZero) {
@@ -15,3 +17,5 @@ TEST(WheelScrollUnits, OneUnitPerNotchAgainstTheWheelTruncatedTowardZero) {
 }
 
 }  // namespace
+
+}  // namespace zarnu

@@ -4,6 +4,8 @@
 
 #include "app_window.hpp"
 
+namespace zarnu {
+
 namespace {
 
 using Reporting = test_support::AppWindow;
@@ -108,3 +110,5 @@ TEST_F(Reporting, ShowInfoShowsTheBoxAndNothingElse) {
 }
 
 }  // namespace
+
+}  // namespace zarnu

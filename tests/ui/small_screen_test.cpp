@@ -19,6 +19,8 @@
 #include "support/startup_parts.hpp"
 #include "support/tk_session.hpp"
 
+namespace zarnu {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -157,3 +159,5 @@ TEST_F(SmallScreen, StartingAnUpdateBringsTheStatusPanelIntoView) {
 }
 
 }  // namespace
+
+}  // namespace zarnu

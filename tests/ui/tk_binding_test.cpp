@@ -8,6 +8,8 @@
 
 #include "ui/tk.hpp"
 
+namespace zarnu {
+
 namespace {
 
 struct NotAStandardException {};
@@ -44,3 +46,5 @@ TEST(TkBinding, WhateverACommandThrowsIsATclErrorThatScriptsCanCatch) {
 }
 
 }  // namespace
+
+}  // namespace zarnu

@@ -4,6 +4,8 @@
 #include "app_window.hpp"
 #include "ui/window_paths.hpp"
 
+namespace zarnu {
+
 namespace {
 
 using UnknownVersion = test_support::AppWindow;
@@ -15,3 +17,5 @@ TEST_F(UnknownVersion, ShowsUnbekanntInHeaderButtonAndLog) {
 }
 
 }  // namespace
+
+}  // namespace zarnu

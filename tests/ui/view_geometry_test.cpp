@@ -6,6 +6,8 @@
 #include "ui/scroll_into_view.hpp"
 #include "ui/window_fit.hpp"
 
+namespace zarnu {
+
 namespace {
 
 TEST(WindowFit, OnlyAWindowThatDoesNotFitIsPlacedAndMadeLower) {
@@ -45,3 +47,5 @@ TEST(ScrollIntoView, TheViewMovesAsLittleAsItMustToShowThePart) {
 }
 
 }  // namespace
+
+}  // namespace zarnu

@@ -8,6 +8,8 @@
 #include "app_window.hpp"
 #include "ui/window_paths.hpp"
 
+namespace zarnu {
+
 using namespace window_paths;
 using namespace std::chrono_literals;
 
@@ -234,3 +236,5 @@ TEST_F(WindowLayout, WheelScrollsTheContentWhereverThePointerIs) {
 }
 
 }  // namespace
+
+}  // namespace zarnu

@@ -9,6 +9,8 @@
 
 #include "app_window.hpp"
 
+namespace zarnu {
+
 namespace {
 
 using WorkerReporting = test_support::AppWindow;
@@ -76,3 +78,5 @@ TEST_F(WorkerReporting, EverythingArrivesInOrderAndTheWorkerWaitsForTheBox) {
 }
 
 }  // namespace
+
+}  // namespace zarnu

@@ -11,6 +11,8 @@
 #include "platform/system_platform.hpp"
 #include "tests/support/temp_dir.hpp"
 
+namespace zarnu {
+
 namespace {
 
 using Argv = std::vector<std::string>;
@@ -98,3 +100,5 @@ TEST_F(InstalledBossac, RejectsTheOldVector) {
 }
 
 }  // namespace
+
+}  // namespace zarnu

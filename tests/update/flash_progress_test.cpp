@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace zarnu {
+
 namespace {
 
 struct ProgressCase {
@@ -38,3 +40,5 @@ TEST(FlashProgress, TakesTheLastWordBeforeTheFirstPercentSign) {
 }
 
 }  // namespace
+
+}  // namespace zarnu

@@ -8,7 +8,7 @@
 #include "tests/update/update_fixture.hpp"
 #include "update/messages.hpp"
 
-namespace update_test {
+namespace zarnu::update_test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -141,4 +141,4 @@ TEST_F(FlashToolProcess, ReportsAToolThatIsGone) {
 }
 
 }  // namespace
-}  // namespace update_test
+}  // namespace zarnu::update_test

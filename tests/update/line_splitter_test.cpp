@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace zarnu {
+
 namespace {
 
 struct SplitCase {
@@ -55,3 +57,5 @@ TEST(LineSplitter, HandsEachLineOverAsSoonAsItEnds) {
 }
 
 }  // namespace
+
+}  // namespace zarnu

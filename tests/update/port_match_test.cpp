@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace zarnu {
+
 namespace {
 
 struct WatchCase {
@@ -102,3 +104,5 @@ TEST(PortMatch, TellsWhetherTheWatchsPortStillNamesTheWatch) {
 }
 
 }  // namespace
+
+}  // namespace zarnu

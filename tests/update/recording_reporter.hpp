@@ -8,7 +8,7 @@
 
 #include "update/update_reporter.hpp"
 
-namespace update_test {
+namespace zarnu::update_test {
 
 class RecordingReporter : public UpdateReporter {
  public:
@@ -42,4 +42,4 @@ class RecordingReporter : public UpdateReporter {
   std::vector<std::size_t> boxes_at_button_back;
 };
 
-}  // namespace update_test
+}  // namespace zarnu::update_test

@@ -21,7 +21,7 @@
 #include "tests/support/tk_session.hpp"
 #include "tests/support/variable_trace.hpp"
 
-namespace update_test {
+namespace zarnu::update_test {
 
 using namespace std::chrono_literals;
 using test_support::FakeClock;
@@ -135,4 +135,4 @@ class UpdateFixture : public ::testing::Test {
   std::optional<test_support::VariableTrace> progress_trace_;
 };
 
-}  // namespace update_test
+}  // namespace zarnu::update_test

@@ -14,7 +14,7 @@
 #include "tests/update/recording_reporter.hpp"
 #include "update/messages.hpp"
 
-namespace update_test {
+namespace zarnu::update_test {
 namespace {
 
 using namespace std::chrono_literals;
@@ -521,4 +521,4 @@ TEST(UpdateFailures, HintAtModemManagerOnlyWhenItRunsUnruledAndNoLoaderAnswered)
 }
 
 }  // namespace
-}  // namespace update_test
+}  // namespace zarnu::update_test

@@ -5,7 +5,7 @@
 
 #include "tests/update/update_fixture.hpp"
 
-namespace update_test {
+namespace zarnu::update_test {
 namespace {
 
 using Lines = std::vector<std::string>;
@@ -126,4 +126,4 @@ TEST_F(UpdateWindow, ShowsTclSpecialCharactersVerbatim) {
 }
 
 }  // namespace
-}  // namespace update_test
+}  // namespace zarnu::update_test

@@ -12,9 +12,9 @@
 #include "ui/tk.hpp"
 
 int main(int /*argc*/, char** argv) {
-  Tcl_Interp* interp = create_main_window(argv[0]);
+  Tcl_Interp* interp = zarnu::create_main_window(argv[0]);
   if (interp == nullptr) return 2;
-  tk::Interp root(interp);
+  zarnu::tk::Interp root(interp);
   root.call({"font", "create", "symbola"});
   root.call({"font", "configure", "symbola", "-size",
              root.call({"font", "actual", "TkDefaultFont", "-size"}), "-family", "Symbola"});
@@ -27,5 +27,5 @@ int main(int /*argc*/, char** argv) {
     std::printf("%s default %s Symbola %s\n", pictograph, in_default.c_str(), in_symbola.c_str());
     if (in_default != in_symbola || in_default == no_font) status = 1;
   }
-  end_program(status);
+  zarnu::end_program(status);
 }

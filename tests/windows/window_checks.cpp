@@ -15,6 +15,8 @@
 #include "tests/support/startup_parts.hpp"
 #include "tests/support/tk_session.hpp"
 
+namespace zarnu {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -105,9 +107,7 @@ void check_status_scroll(KV510FlasherGUI& app, test_support::RecordingDialogs& d
   check(status_panel_shown(app), "starting an update brings the status panel into view");
 }
 
-}  // namespace
-
-int main(int /*argc*/, char** argv) {
+int run_checks(char** argv) {
   Tcl_Interp* interp = create_main_window(argv[0]);
   if (interp == nullptr) return 2;
   tk::Interp root(interp);
@@ -122,3 +122,9 @@ int main(int /*argc*/, char** argv) {
   check_status_scroll(app, dialogs, root.call({"info", "nameofexecutable"}));
   end_program(failures == 0 ? 0 : 1);
 }
+
+}  // namespace
+
+}  // namespace zarnu
+
+int main(int /*argc*/, char** argv) { return zarnu::run_checks(argv); }

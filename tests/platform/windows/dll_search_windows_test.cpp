@@ -11,6 +11,8 @@
 
 #include "platform/program_directory.hpp"
 
+namespace zarnu {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -59,3 +61,5 @@ TEST(DllSearch, DllsPlantedBesideTheProgramAreNotLoadedAtTheirFirstCall) {
 }
 
 }  // namespace
+
+}  // namespace zarnu

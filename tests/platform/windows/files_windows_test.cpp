@@ -22,6 +22,8 @@
 #include "tests/support/files.hpp"
 #include "tests/support/temp_dir.hpp"
 
+namespace zarnu {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -254,3 +256,5 @@ TEST(WindowsDirectories, PrivateDirectoryRefusesALinkInItsPlace) {
 }
 
 }  // namespace
+
+}  // namespace zarnu

@@ -5,6 +5,8 @@
 
 #include "platform/system_platform.hpp"
 
+namespace zarnu {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -31,3 +33,5 @@ TEST(WindowsPorts, NoGroupStandsBetweenTheUserAndAPort) {
 }
 
 }  // namespace
+
+}  // namespace zarnu

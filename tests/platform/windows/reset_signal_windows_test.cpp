@@ -9,6 +9,8 @@
 
 #include "platform/win32_text.hpp"
 
+namespace zarnu {
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -128,3 +130,5 @@ TEST(WindowsResetSignal, AFailedCallIsToldInGermanAndTheOpenPortIsClosed) {
 }
 
 }  // namespace
+
+}  // namespace zarnu

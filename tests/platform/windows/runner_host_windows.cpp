@@ -10,7 +10,7 @@
 
 int main(int argc, char** argv) {
   const std::vector<std::string> tool(argv + 1, argv + argc);
-  SystemToolRunner().run(
-      tool, [](std::string_view) { std::_Exit(0); }, ToolLimits{std::chrono::seconds(60)});
+  zarnu::SystemToolRunner().run(
+      tool, [](std::string_view) { std::_Exit(0); }, zarnu::ToolLimits{std::chrono::seconds(60)});
   return 1;
 }

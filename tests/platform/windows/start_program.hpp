@@ -8,6 +8,8 @@
 
 #include "platform/unique_handle.hpp"
 
+namespace zarnu {
+
 // line is the whole command line, the program's name first; none when it cannot start.
 inline UniqueHandle start_program(const std::filesystem::path& program, std::wstring line) {
   STARTUPINFOW startup{};
@@ -20,3 +22,5 @@ inline UniqueHandle start_program(const std::filesystem::path& program, std::wst
   ::CloseHandle(started.hThread);
   return UniqueHandle(started.hProcess);
 }
+
+}  // namespace zarnu

@@ -18,6 +18,8 @@
 #include "tests/platform/windows/start_program.hpp"
 #include "tests/support/temp_dir.hpp"
 
+namespace zarnu {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -271,3 +273,5 @@ TEST(WindowsToolRunner, ReaderThatGivesUpStopsTheTool) {
 }
 
 }  // namespace
+
+}  // namespace zarnu

@@ -7,6 +7,8 @@
 #include "platform/system_platform.hpp"
 #include "tests/platform/update_lock_checks.hpp"
 
+namespace zarnu {
+
 namespace {
 
 TEST(WindowsUpdateLock, OnlyOneHolderAtATimeInTheSession) {
@@ -17,3 +19,5 @@ TEST(WindowsUpdateLock, OnlyOneHolderAtATimeInTheSession) {
 }
 
 }  // namespace
+
+}  // namespace zarnu

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace zarnu {
+
 namespace {
 
 TEST(Win32Text, Utf8AndUtf16CarryTheSameTextAndRepairWhatIsBroken) {
@@ -39,3 +41,5 @@ TEST(Win32Text, ErrorTextsAreTheSystemsOwnWithoutTheLineEnd) {
 }
 
 }  // namespace
+
+}  // namespace zarnu
