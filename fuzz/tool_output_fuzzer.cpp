@@ -28,8 +28,9 @@ Reported run_with_reads(std::vector<std::string> reads) {
   test_support::FakeToolRunner tool(clock);
   tool.chunks = std::move(reads);
   update_test::RecordingReporter report;
-  const FlashToolRun run = run_flash_tool(report, tool, {"bossac", "--port=/dev/ttyACM1"},
-                                          std::chrono::seconds(30), std::chrono::minutes(10));
+  const FlashToolRun run =
+      run_flash_tool(report, tool, {"bossac", "--port=/dev/ttyACM1"}, FlashFilePaths{},
+                     std::chrono::seconds(30), std::chrono::minutes(10));
   return {report.logged, report.progress, run.no_device_found};
 }
 
