@@ -58,15 +58,25 @@ FlashToolRun run_flash_tool(UpdateReporter& report, ToolRunner& tool,
   };
   const ToolLimits limits{
       .silence_limit = silence_limit, .time_limit = time_limit, .inherited = files.inherited};
-  const int status = tool.run(
-      argv,
-      [&](std::string_view chunk) {
-        lines.feed(chunk);
-        show_batch();
-      },
-      limits);
-  lines.finish();
-  show_batch();
+  const auto show_rest = [&] {
+    lines.finish();
+    show_batch();
+  };
+  int status = 0;
+  try {
+    status = tool.run(
+        argv,
+        [&](std::string_view chunk) {
+          lines.feed(chunk);
+          show_batch();
+        },
+        limits);
+  } catch (...) {
+    // A tool stopped at a limit may have printed its last words without a line end.
+    show_rest();
+    throw;
+  }
+  show_rest();
   return {status, no_device_found, progress_reported};
 }
 

@@ -5,7 +5,8 @@
 
 namespace zarnu {
 
-// No port names the watch or its loader.
+// No port names the watch or its loader. "zanu" (not "zarnu") is deliberate: the text is kept
+// letter for letter as the updater has always shown it.
 inline constexpr std::string_view kWatchNotFound =
     "zanu DED-Evuri nicht gefunden!\n\nStellen Sie sicher:\n1. Uhr ist am USB-Kabel\n"
     "2. Uhr ist im Update-Modus (siehe Anleitung)";

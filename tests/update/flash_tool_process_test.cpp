@@ -126,6 +126,11 @@ TEST_F(FlashToolProcess, StopsAToolThatTakesTooLong) {
   EXPECT_EQ(dialogs.shown[0].kind, "error");
   EXPECT_EQ(dialogs.shown[0].text, kToolTookTooLong);
   EXPECT_EQ(button_state(), "normal");
+  // The drops came without a line end: they are in the log all the same, before the failure.
+  const std::vector<std::string> log = update_log();
+  EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& line) {
+    return !line.empty() && line.find_first_not_of('.') == std::string::npos;
+  })) << "no line of drops in the log";
 }
 
 TEST_F(FlashToolProcess, ReportsAToolThatIsGone) {
