@@ -9,6 +9,7 @@
 #include "app/start_failure.hpp"
 #include "payload/carried_files.hpp"
 #include "platform/compose_cache.hpp"
+#include "platform/system_platform.hpp"
 #include "script_library/script_library.hpp"
 #include "ui/step_images.hpp"
 #include "ui/tk.hpp"
@@ -44,6 +45,19 @@ void end_program(int status) {
   std::fflush(stdout);
   std::fflush(stderr);
   std::_Exit(status);
+}
+
+int run_updater(const char* argv0, const UpdaterWindow& window) {
+  ignore_broken_pipes();
+  CarriedFiles carried(embedded_payloads(), system_places());
+  use_private_compose_cache(carried);
+  PreparedStepImages pictures(step_pictures_directory());
+  Tcl_Interp* interp = create_main_window(argv0);
+  if (interp == nullptr) return 1;
+  tk::Interp root(interp);
+  if (!ensure_image_facility(root)) return 0;
+  window(root, carried, pictures);
+  end_program(0);
 }
 
 }  // namespace zarnu

@@ -3,13 +3,25 @@
 
 #include <tcl.h>
 
+#include <functional>
+
 namespace zarnu {
 
 class CarriedFiles;
+class PreparedStepImages;
 
 namespace tk {
 class Interp;
 }
+
+// The window of one build: builds the application on root and runs Tk's main loop.
+using UpdaterWindow =
+    std::function<void(tk::Interp& root, CarriedFiles& carried, PreparedStepImages& pictures)>;
+
+// What main() does in every build: the carried files and the step pictures begin on threads of
+// their own at once, while Tk starts; then window runs, and the program ends with it. Returns the
+// exit status when no window comes up: 1 without Tk, 0 after the "Fehlende Bibliothek" box.
+int run_updater(const char* argv0, const UpdaterWindow& window);
 
 // Points libX11's Compose cache into the private directory of the carried files, where there is
 // one. Before Tk starts.

@@ -17,12 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-[[noreturn]] void throw_last_error(const std::string& what) {
-  throw std::runtime_error(what + ": " + win32_error_text(::GetLastError()));
-}
-
-std::string utf8(const fs::path& path) { return to_utf8(path.native()); }
-
 void write_all(HANDLE file, std::string_view bytes, const fs::path& target) {
   while (!bytes.empty()) {
     const DWORD piece = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1 << 20));

@@ -10,16 +10,6 @@ namespace zarnu {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-[[noreturn]] void throw_last_error(const std::string& what) {
-  throw std::runtime_error(what + ": " + win32_error_text(::GetLastError()));
-}
-
-std::string utf8(const fs::path& path) { return to_utf8(path.native()); }
-
-}  // namespace
-
 fs::path system_temp_directory(std::vector<std::string>& /*notes*/) {
   std::wstring name(MAX_PATH + 1, L'\0');
   const DWORD length = ::GetTempPathW(static_cast<DWORD>(name.size()), name.data());

@@ -27,10 +27,6 @@ constexpr milliseconds kLingerAfterExit{1000};
 // The exit code of a tool that we stopped.
 constexpr UINT kStoppedExitCode = 1;
 
-[[noreturn]] void throw_last_error(const std::string& what) {
-  throw std::runtime_error(what + ": " + win32_error_text(::GetLastError()));
-}
-
 struct OutputPipe {
   UniqueHandle read_end;   // ours, for overlapped reads
   UniqueHandle write_end;  // the tool's standard output and error, inheritable

@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -15,5 +16,11 @@ std::string to_utf8(std::wstring_view utf16);
 // The system's text for a Win32 error code: German where the system has German texts, else in
 // the language of the user's system; the bare number only when the system has no text at all.
 std::string win32_error_text(DWORD code);
+
+// Throws std::runtime_error with what, a colon and the text of the thread's last Win32 error.
+[[noreturn]] void throw_last_error(const std::string& what);
+
+// A path as UTF-8, for the texts of failures.
+std::string utf8(const std::filesystem::path& path);
 
 }  // namespace zarnu

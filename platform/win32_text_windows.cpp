@@ -57,4 +57,10 @@ std::string win32_error_text(DWORD code) {
   return to_utf8(text);
 }
 
+void throw_last_error(const std::string& what) {
+  throw std::runtime_error(what + ": " + win32_error_text(::GetLastError()));
+}
+
+std::string utf8(const std::filesystem::path& path) { return to_utf8(path.native()); }
+
 }  // namespace zarnu
