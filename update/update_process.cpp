@@ -36,10 +36,12 @@ void KV510FlasherGUI::start_update() {
     dialogs.show_error("Fehler", not_found("Flash-Tool nicht gefunden!", extraction_failure));
     return;
   }
+  // The instructions fill the window; during the update the bar and the log matter. Measured
+  // with the button's normal text, the taller of its two, the panel stays in view while the
+  // button is running and when it comes back.
+  scroll_status_into_view();
   set_button_running();
   set_status("Suche zarnu DED-Evuri...", 0);
-  // The instructions fill the window; during the update the bar and the log matter.
-  scroll_status_into_view();
   // Detached: closing the window ends the program even while an update runs.
   std::thread([this] { update_process(); }).detach();
 }

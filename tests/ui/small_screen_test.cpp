@@ -146,7 +146,10 @@ TEST_F(SmallScreen, StartingAnUpdateBringsTheStatusPanelIntoView) {
   const std::string some_file = std::filesystem::canonical("/proc/self/exe").string();
   app->firmware_file = some_file;
   app->bossac_path = some_file;
+  // Measured on the layout as it will be drawn: the button's text changes at the start and again
+  // at the end, and each change moves the panel.
   const auto panel_shown = [&] {
+    tk.call({"update", "idletasks"});
     const int view_top = static_cast<int>(std::stod(tk.call({app->canvas, "canvasy", "0"})));
     const int view_bottom = view_top + std::stoi(tk.call({"winfo", "height", app->canvas}));
     const int top = std::stoi(tk.call({"winfo", "y", panel}));
@@ -154,8 +157,12 @@ TEST_F(SmallScreen, StartingAnUpdateBringsTheStatusPanelIntoView) {
   };
   ASSERT_FALSE(panel_shown()) << "with four pictures the panel starts below the window's edge";
 
-  ASSERT_TRUE(test_support::press_start_and_wait(*app, dialogs, 10s));
-  EXPECT_TRUE(panel_shown());
+  bool shown_throughout = true;
+  ASSERT_TRUE(test_support::press_start_and_wait(*app, dialogs, 10s, [&] {
+    if (!panel_shown()) shown_throughout = false;
+  }));
+  EXPECT_TRUE(shown_throughout) << "while the update ran";
+  EXPECT_TRUE(panel_shown()) << "with the button back";
 }
 
 }  // namespace
