@@ -25,8 +25,9 @@ export SOURCE_DATE_EPOCH
 DIST_DIR ?= dist
 REBUILD_DIR ?= build-rebuild
 
-# Tests that touch Tk need an X display; without one they run under a private Xvfb.
-with_display = $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1280x1024x24")
+# Tests that touch Tk need an X display; without one they run under a private Xvfb. -noreset: by
+# default the server resets whenever its last client leaves, and turns away whoever connects then.
+with_display = $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1280x1024x24 -noreset")
 
 .PHONY: all setup configure build test test-tsan test-as-user asan-build test-asan fuzz demo host-tools windows test-windows windows-toolchain package check-package release check-reproducible format clean
 

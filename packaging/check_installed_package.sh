@@ -36,7 +36,7 @@ done
 
 # The program writes its payloads into the temp directory: a private one here.
 shot=$build_dir/installed-program.png
-TMPDIR=$work xvfb-run -a -s "-screen 0 1280x1024x24" bash -c '
+TMPDIR=$work xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash -c '
   /usr/bin/zarnu-updater > "$1/program.log" 2>&1 &
   program=$!
   wish8.6 "$2" "$3" || { kill "$program"; wait "$program"; cat "$1/program.log"; exit 1; }

@@ -37,7 +37,7 @@ if [[ -n "${DISPLAY:-}" ]] && xset q >/dev/null 2>&1; then
   "$build/zarnu-updater-demo" --ports-file "$work/ports"
   demo_status=$?
 else
-  Xvfb -displayfd 3 -screen 0 1024x900x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1024x900x24 -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
   xvfb_pid=$!
   wait_for_line "$work/display" '^[0-9]+$' 10 || { echo "demo: Xvfb did not start" >&2; exit 1; }
   export DISPLAY=":$(cat "$work/display")"

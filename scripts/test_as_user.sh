@@ -42,4 +42,4 @@ tar -C "$source_dir" --exclude=./.git --exclude=./build --exclude='./build-*' -c
 as_user cmake -S "$home/source" -B "$home/build" -G Ninja
 as_user cmake --build "$home/build" -j "$jobs"
 cd "$home/build"
-as_user xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$jobs" "$@"
+as_user xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --output-on-failure -j "$jobs" "$@"

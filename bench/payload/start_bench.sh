@@ -11,7 +11,7 @@
 set -euo pipefail
 
 if [[ -z "${DISPLAY:-}" ]]; then
-  exec xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" "$@"
+  exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" bash "$0" "$@"
 fi
 
 probe=$1 wish=$2 bare_tcl=$3 same_tcl=$4 program=$5 convert=$6 work=$7 runs=${8:-15}

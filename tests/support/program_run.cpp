@@ -6,8 +6,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <system_error>
 
 #include "platform/unique_fd.hpp"
@@ -61,6 +63,9 @@ ProgramRun run_until_window(const ProgramStart& start) {
   if (display != nullptr) {
     XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
     XSync(display, False);
+  } else if (const char* name = std::getenv("DISPLAY"); name != nullptr && *name != '\0') {
+    // Without its connection the watch would wait out the limit for a window it cannot see.
+    throw std::runtime_error(std::string("no connection to the X display ") + name);
   }
   const std::filesystem::path output = start.tmpdir / "program-output.txt";
   const std::filesystem::path errors = start.tmpdir / "program-errors.txt";

@@ -7,7 +7,7 @@ xvfb_pid=""
 source "$(dirname "${BASH_SOURCE[0]}")/../../scripts/waits.sh"
 
 start_display() {  # [SCREEN], e.g. 1366x768x24
-  Xvfb -displayfd 3 -screen 0 "${1:-1280x1024x24}" -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${1:-1280x1024x24}" -nolisten tcp -noreset 3>"$work/display" >/dev/null 2>&1 &
   xvfb_pid=$!
   wait_for_line "$work/display" '^[0-9]+$' 20 || fail "Xvfb did not start"
   export DISPLAY=":$(cat "$work/display")"
