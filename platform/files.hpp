@@ -61,12 +61,6 @@ bool read_regular_file(int fd, std::uint64_t size,
 std::optional<std::string> read_regular_file_start(const std::filesystem::path& file,
                                                    std::size_t count);
 
-// Hands the bytes of file, if it is a regular file (a link to one counts), to sink piece by piece
-// until sink returns false or the file ends. False for anything else and when a read fails. Never
-// waits on a FIFO or a device.
-bool read_regular_file_while(const std::filesystem::path& file,
-                             const std::function<bool(std::string_view)>& sink);
-
 // Opens file for reading only, without following a link or waiting on a FIFO; -1 when it cannot
 // be opened.
 int open_for_reading(const std::filesystem::path& file);

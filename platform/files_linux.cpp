@@ -152,21 +152,6 @@ std::optional<std::string> read_regular_file_start(const fs::path& file, std::si
   return bytes;
 }
 
-bool read_regular_file_while(const fs::path& file,
-                             const std::function<bool(std::string_view)>& sink) {
-  // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
-  const UniqueFd fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
-  struct stat info {};
-  if (!fd.valid() || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
-  std::string piece(std::size_t{1} << 16, '\0');
-  for (;;) {
-    const ssize_t got = ::read(fd.get(), piece.data(), piece.size());
-    if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return false;
-    if (got == 0 || !sink({piece.data(), static_cast<std::size_t>(got)})) return true;
-  }
-}
-
 int open_for_reading(const fs::path& file) {
   return ::open(file.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
 }

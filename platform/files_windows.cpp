@@ -201,23 +201,6 @@ std::optional<std::string> read_regular_file_start(const fs::path& file, std::si
   return bytes;
 }
 
-bool read_regular_file_while(const fs::path& file,
-                             const std::function<bool(std::string_view)>& sink) {
-  const UniqueHandle handle(::CreateFileW(file.c_str(), GENERIC_READ,
-                                          FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  std::uint64_t size = 0;
-  if (!handle.valid() || !is_regular(handle.get(), size)) return false;
-  std::string piece(std::size_t{1} << 16, '\0');
-  for (;;) {
-    DWORD got = 0;
-    if (!::ReadFile(handle.get(), piece.data(), static_cast<DWORD>(piece.size()), &got, nullptr)) {
-      return false;
-    }
-    if (got == 0 || !sink({piece.data(), got})) return true;
-  }
-}
-
 // Without write or delete sharing: while the file is held nobody can change, replace or rename it,
 // so its name keeps to what was checked through the handle.
 int open_for_reading(const fs::path& file) {

@@ -32,12 +32,6 @@ constexpr milliseconds kStopGrace{1000};
 
 std::string errno_text(int error) { return std::generic_category().message(error); }
 
-// When a run that starts now has had its time.
-SteadyClock::time_point run_time_up(const ToolLimits& limits) {
-  return limits.time_limit ? SteadyClock::now() + *limits.time_limit
-                           : SteadyClock::time_point::max();
-}
-
 struct Pipe {
   UniqueFd read_end;
   UniqueFd write_end;

@@ -173,12 +173,6 @@ class PipeReader {
 
 void stop(HANDLE job) { ::TerminateJobObject(job, kStoppedExitCode); }
 
-// When a run that starts now has had its time.
-SteadyClock::time_point run_time_up(const ToolLimits& limits) {
-  return limits.time_limit ? SteadyClock::now() + *limits.time_limit
-                           : SteadyClock::time_point::max();
-}
-
 DWORD wait_milliseconds(SteadyClock::time_point deadline) {
   const auto left = std::chrono::ceil<milliseconds>(deadline - SteadyClock::now());
   return static_cast<DWORD>(std::clamp<long long>(left.count(), 0, INFINITE - 1));

@@ -2,9 +2,9 @@
 
 #include <exception>
 #include <string>
+#include <system_error>
 
 #include "platform/files.hpp"
-#include "ui/png_data_meter.hpp"
 #include "ui/png_decode.hpp"
 #include "ui/png_header.hpp"
 
@@ -15,23 +15,17 @@ namespace fs = std::filesystem;
 namespace {
 
 // More than any PNG of sides up to kMaxPictureSide holds, even 16-bit RGBA stored uncompressed.
-constexpr std::size_t kMaxPictureFileSize = std::size_t{256} << 20;
+constexpr std::uintmax_t kMaxPictureFileSize = std::uintmax_t{256} << 20;
 
-// The header first: a FIFO is never opened for reading and a huge picture never read whole. The
-// rest is read only while its image data inflates to no more than the header implies.
+// The header first: a FIFO is never opened for reading and a huge picture never read whole.
+// What its image data inflates to is measured by the decoder, before anything is inflated.
 std::optional<std::string> read_picture_file(const fs::path& file) {
   const std::optional<std::string> head = read_regular_file_start(file, kPngHeaderSize);
   if (!head || !png_header_acceptable(*head)) return std::nullopt;
-  std::string bytes;
-  PngDataMeter meter;
-  bool acceptable = true;
-  const bool read = read_regular_file_while(file, [&](std::string_view piece) {
-    acceptable = bytes.size() + piece.size() <= kMaxPictureFileSize && meter.take(piece);
-    if (acceptable) bytes.append(piece);
-    return acceptable;
-  });
-  if (!read || !acceptable) return std::nullopt;
-  return bytes;
+  std::error_code error;
+  const std::uintmax_t size = fs::file_size(file, error);
+  if (error || size > kMaxPictureFileSize) return std::nullopt;
+  return read_regular_file_start(file, static_cast<std::size_t>(size));
 }
 
 }  // namespace

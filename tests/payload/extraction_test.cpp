@@ -15,6 +15,7 @@
 #include "platform/files.hpp"
 #include "platform/temp_directory.hpp"
 #include "tests/support/files.hpp"
+#include "tests/support/runtime_directory_cases.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace zarnu {
@@ -294,13 +295,7 @@ TEST_F(Extraction, PlantedPrivateDirectoryIsPassedOverForAFreshOne) {
 TEST_F(Extraction, TheUsersOwnRuntimeDirectoryIsTakenFirst) {
   const fs::path runtime = root / "run";
   fs::create_directory(runtime);
-  const struct {
-    const char* what;
-    fs::perms mode;
-    bool taken;
-  } cases[] = {{"the user's own", fs::perms::owner_all, true},
-               {"open to others", fs::perms::all, false}};
-  for (const auto& c : cases) {
+  for (const test_support::RuntimeDirectoryCase& c : test_support::kRuntimeDirectoryCases) {
     SCOPED_TRACE(c.what);
     fs::permissions(runtime, c.mode);
     runtime_dir = runtime;

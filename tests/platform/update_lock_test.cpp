@@ -10,6 +10,7 @@
 #include "platform/system_platform.hpp"
 #include "tests/platform/update_lock_checks.hpp"
 #include "tests/support/files.hpp"
+#include "tests/support/runtime_directory_cases.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace zarnu {
@@ -75,13 +76,7 @@ TEST(UpdateLockPlace, IsTheUsersRuntimeDirectoryWhereItIsHisAndNeverTheTempDirec
   fs::create_directory(runtime);
   RuntimeDirectorySetting setting;
   setenv("TMPDIR", dir.path().c_str(), 1);
-  const struct {
-    const char* what;
-    fs::perms mode;
-    bool taken;
-  } cases[] = {{"the user's own", fs::perms::owner_all, true},
-               {"open to others", fs::perms::all, false}};
-  for (const auto& c : cases) {
+  for (const test_support::RuntimeDirectoryCase& c : test_support::kRuntimeDirectoryCases) {
     SCOPED_TRACE(c.what);
     fs::permissions(runtime, c.mode);
     setting.set(runtime.string());
