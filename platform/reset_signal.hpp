@@ -4,6 +4,8 @@
 #include <chrono>
 #include <string>
 
+#include "platform/update_lock.hpp"
+
 namespace zarnu {
 
 class ResetSignal {
@@ -11,7 +13,9 @@ class ResetSignal {
   virtual ~ResetSignal() = default;
   // Opens device at baud with the given read timeout and closes it again with DTR falling,
   // sending nothing.
-  // Throws std::runtime_error with a German text when the open or the close fails.
+  // Throws PortClaimedError, having changed nothing, when another update has claimed the port
+  // (UpdateLock::try_claim_port), std::runtime_error with a German text when the open or the
+  // close fails.
   virtual void touch(const std::string& device, int baud,
                      std::chrono::milliseconds read_timeout) = 0;
 };

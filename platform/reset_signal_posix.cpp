@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/port_lock_posix.hpp"
 #include "platform/port_texts_posix.hpp"
 #include "platform/system_platform.hpp"
 #include "platform/unique_fd.hpp"
@@ -60,6 +61,12 @@ void SystemResetSignal::touch(const std::string& device, int baud,
   if (!speed)
     throw std::runtime_error("Baudrate " + std::to_string(baud) + " wird nicht unterstützt");
 
+  // A port another update has claimed is its tool's: a touch would break into the flash. The
+  // claim is held over the touch, so that no update claims the port in the midst of it.
+  const UniqueFd claim = open_port_claim(device);
+  if (claim.valid() && !take_port_lock(claim.get())) {
+    throw PortClaimedError(device + " wird von einem anderen Update benutzt");
+  }
   // Non-blocking only for the open itself, which would otherwise wait for a carrier.
   UniqueFd fd(::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC));
   if (!fd.valid()) throw std::runtime_error(port_open_failure_text(device, errno));

@@ -51,8 +51,10 @@ class OpenPort {
   const DWORD error = ::GetLastError();
   std::string text = device + " " + what + ": " + win32_error_text(error);
   // Windows gives every user the ports; a denied open means another program holds the port.
-  if (error == ERROR_ACCESS_DENIED)
-    text += "\nDer Port wird wohl von einem anderen Programm benutzt.";
+  // The flash tool of another update holds the port in just this way; a touch must not go on.
+  if (error == ERROR_ACCESS_DENIED) {
+    throw PortClaimedError(text + "\nDer Port wird wohl von einem anderen Programm benutzt.");
+  }
   throw std::runtime_error(text);
 }
 

@@ -61,6 +61,8 @@ class SystemUpdateLock : public UpdateLock {
   ~SystemUpdateLock() override;
   bool try_lock() override;
   void unlock() override;
+  bool try_claim_port(const std::string& device) override;
+  std::vector<InheritedFile> held_for_tool() const override;
 
  private:
   struct Held;

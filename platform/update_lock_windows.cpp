@@ -37,6 +37,20 @@ bool SystemUpdateLock::try_lock() {
   return true;
 }
 
+// A COM port opens only once: while another update's tool has it, the open is denied. It cannot
+// be held for our own tool, which must open it itself, so it is closed again at once.
+bool SystemUpdateLock::try_claim_port(const std::string& device) {
+  UniqueHandle port(::CreateFileW((L"\\\\.\\" + to_utf16(device)).c_str(),
+                                  GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
+                                  nullptr));
+  // Any other failure is the tool's to report, as it is when the port goes before the tool opens
+  // it.
+  return port.valid() || ::GetLastError() != ERROR_ACCESS_DENIED;
+}
+
+// A handle of ours is no use to the tool: the mutex is owned by our thread, the port is its own.
+std::vector<InheritedFile> SystemUpdateLock::held_for_tool() const { return {}; }
+
 void SystemUpdateLock::unlock() {
   if (held_) ::ReleaseMutex(held_->mutex.get());
   held_.reset();

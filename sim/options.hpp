@@ -16,7 +16,8 @@ struct Options {
   std::optional<std::filesystem::path> link_dir;  // default: a private temporary directory
   bool start_in_loader = false;                   // blank application area, loader port only
   std::uint32_t boot_protected_kb = 8;
-  // The ports' link names in the link directory and their descriptions; none: the watch's own.
+  // The ports' link names in the link directory and their descriptions; none: the watch's own,
+  // and the loader under the application's name, as Linux gives it.
   std::optional<std::string> app_name, app_description, loader_name, loader_description;
   bool exit_with_parent = false;
   // Faults
@@ -25,8 +26,8 @@ struct Options {
   bool no_extensions = false;
   std::uint32_t reply_delay_ms = 0;
   // Timing of a real host and loader: the loader's port comes this long after the touch
-  // (none: at once, as the host enumerates it), and its loader ignores what it receives for this
-  // long from the first byte on.
+  // (none: at once, as the host enumerates it), and its loader drops what it receives for this
+  // long after its port appeared.
   std::optional<std::uint32_t> loader_delay_ms;
   std::uint32_t deaf_ms = 0;
   // Another device that takes a port name this long after the touch.

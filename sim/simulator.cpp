@@ -114,8 +114,8 @@ int Simulator::poll_timeout_ms(Clock::time_point now) const {
 
 void Simulator::plug(PortKind kind) {
   const bool loader = kind == PortKind::kLoader;
-  const std::string name = loader ? options_.loader_name.value_or(kLoaderLinkName)
-                                  : options_.app_name.value_or(kApplicationLinkName);
+  const std::string app_name = options_.app_name.value_or(kPortLinkName);
+  const std::string name = loader ? options_.loader_name.value_or(app_name) : app_name;
   const std::string description = loader
                                       ? options_.loader_description.value_or(kLoaderDescription)
                                       : options_.app_description.value_or(kApplicationDescription);
@@ -123,14 +123,14 @@ void Simulator::plug(PortKind kind) {
                                     loader ? kLoaderIdleSpeed : kApplicationIdleSpeed);
   port_kind_ = kind;
   port_description_ = description;
-  deaf_until_.reset();
+  deaf_until_ = Clock::now() + std::chrono::milliseconds(options_.deaf_ms);
   publish();
   announce((loader ? "LOADER " : "APP ") + port_->link().string());
 }
 
 void Simulator::plug_other_device() {
   const std::string name =
-      options_.other_device_name.value_or(options_.app_name.value_or(kApplicationLinkName));
+      options_.other_device_name.value_or(options_.app_name.value_or(kPortLinkName));
   other_device_ = std::make_unique<SilentDevice>(link_dir_ / name, options_.other_device_dump);
   publish();
   announce("OTHER " + other_device_->link().string());
@@ -183,10 +183,7 @@ void Simulator::read_port() {
   }
 }
 
-bool Simulator::deaf(Clock::time_point now) {
-  if (!deaf_until_) deaf_until_ = now + std::chrono::milliseconds(options_.deaf_ms);
-  return now < *deaf_until_;
-}
+bool Simulator::deaf(Clock::time_point now) const { return now < deaf_until_; }
 
 void Simulator::look_for_client() {
   if (port_->client_left()) on_client_left();

@@ -20,8 +20,8 @@ namespace zarnu::sim {
 
 inline constexpr char kApplicationDescription[] = "QV7 Zero Watch";
 inline constexpr char kLoaderDescription[] = "QV7 BOSSA Loader";
-inline constexpr char kApplicationLinkName[] = "ttyACM-app";
-inline constexpr char kLoaderLinkName[] = "ttyACM-loader";
+// Linux names the loader's port as it named the watch's, once that name is free again.
+inline constexpr char kPortLinkName[] = "ttyACM0";
 // The firmware's delay between the 1200-baud touch and its reset into the loader.
 inline constexpr std::chrono::milliseconds kTouchResetDelay{250};
 // How long the host takes to enumerate the device after it reset.
@@ -61,7 +61,7 @@ class Simulator {
   void announce(std::string_view line) const;
 
   void read_port();
-  bool deaf(Clock::time_point now);
+  bool deaf(Clock::time_point now) const;
   void look_for_client();
   void on_client_left();
   void on_touch();
@@ -84,8 +84,8 @@ class Simulator {
   std::string port_description_;
   std::optional<Clock::time_point> unplug_due_;
   std::optional<PendingPlug> plug_due_;
-  // Set by the loader's first byte: until then and while it lasts, the loader hears nothing.
-  std::optional<Clock::time_point> deaf_until_;
+  // Set when the loader's port appears: until then the loader hears nothing.
+  Clock::time_point deaf_until_{};
   std::optional<Clock::time_point> other_device_due_;
   std::unique_ptr<SilentDevice> other_device_;
   std::deque<PendingReply> replies_;

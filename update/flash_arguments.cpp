@@ -2,10 +2,11 @@
 
 namespace zarnu {
 
-BossacConvention bossac_convention(std::string_view help_text) {
+std::optional<BossacConvention> bossac_convention(std::string_view help_text) {
   // The help line of 1.8 and later reads "-U, --usb-port[=BOOL]"; 1.7.0 has "--force_usb_port=".
-  return help_text.find("--usb-port[") != std::string_view::npos ? BossacConvention::v1_8
-                                                                 : BossacConvention::v1_7;
+  if (help_text.find("--usb-port[") != std::string_view::npos) return BossacConvention::v1_8;
+  if (help_text.find("--force_usb_port") != std::string_view::npos) return BossacConvention::v1_7;
+  return std::nullopt;
 }
 
 std::vector<std::string> flash_arguments(BossacConvention convention, const std::string& bossac,

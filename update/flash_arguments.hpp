@@ -1,6 +1,7 @@
 // The flash tool's command line: erase, write and verify the image, then reset the watch.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,8 +17,8 @@ enum class BossacConvention {
   v1_8,
 };
 
-// Tells the convention from the tool's "--help" output.
-BossacConvention bossac_convention(std::string_view help_text);
+// Tells the convention from the tool's "--help" output; none when it names neither.
+std::optional<BossacConvention> bossac_convention(std::string_view help_text);
 
 // The whole argument vector, the tool's path first.
 std::vector<std::string> flash_arguments(BossacConvention convention, const std::string& bossac,

@@ -9,9 +9,9 @@ constexpr std::chrono::milliseconds kPauseBeforeAttempt{1000};
 
 }  // namespace
 
-bool loader_not_ready(const FlashToolRun& run) {
-  return run.status != 0 && run.no_device_found && !run.progress_reported;
-}
+// A tool that died of a signal may have lost what it had not yet flushed, "Erase flash" among
+// it: only a tool that ended on its own has said all it did.
+bool failed_before_flash(const FlashToolRun& run) { return run.status > 0 && !run.flash_begun; }
 
 FlashToolRun run_flash_attempts(UpdateReporter& report, const Platform& platform,
                                 const std::vector<std::string>& argv, const std::string& port,
@@ -23,7 +23,7 @@ FlashToolRun run_flash_attempts(UpdateReporter& report, const Platform& platform
     check_port_access(platform.access, port);
     const FlashToolRun run =
         run_flash_tool(report, platform.tool, argv, files, silence_limit, time_limit);
-    if (attempt == kFlashAttempts || !loader_not_ready(run)) return run;
+    if (attempt == kFlashAttempts || !failed_before_flash(run)) return run;
     report.log("\nDer Update-Port antwortet noch nicht: Versuch " + std::to_string(attempt + 1) +
                " von " + std::to_string(kFlashAttempts) + " in 1 Sekunde...");
     platform.clock.sleep(kPauseBeforeAttempt);

@@ -6,6 +6,7 @@
 #include "update/flash_progress.hpp"
 #include "update/line_splitter.hpp"
 #include "update/loader_hint.hpp"
+#include "update/messages.hpp"
 
 namespace zarnu {
 
@@ -13,6 +14,19 @@ namespace {
 
 // The help text is a few kilobytes; a tool that prints more is not read further.
 constexpr std::size_t kHelpOutputLimit = 64 * 1024;
+// Of what a broken tool said, the box shows this much.
+constexpr std::size_t kShownWordsLimit = 600;
+
+// bossac ends its help with status 1 (0 would do as well); a loader that cannot find a library
+// says 127, a crash is a signal.
+bool help_status(int status) { return status == 0 || status == 1; }
+
+std::string shown_words(std::string_view output) {
+  const std::string valid = text::to_valid_utf8(output.substr(0, kShownWordsLimit));
+  std::string words(text::trim(valid));
+  if (output.size() > kShownWordsLimit) words += " …";
+  return words.empty() ? "(keine Ausgabe)" : words;
+}
 
 }  // namespace
 
@@ -20,16 +34,35 @@ BossacConvention probe_flash_tool(ToolRunner& tool, const FlashFilePaths& files,
                                   std::chrono::milliseconds silence_limit,
                                   std::chrono::milliseconds time_limit) {
   std::string help;
-  tool.run(
-      {files.bossac, "--help"}, [&](std::string_view chunk) { help.append(chunk); },
-      ToolLimits{silence_limit, kHelpOutputLimit, time_limit, files.inherited});
-  return bossac_convention(help);
+  int status = 0;
+  try {
+    status = tool.run(
+        {files.bossac, "--help"}, [&](std::string_view chunk) { help.append(chunk); },
+        ToolLimits{silence_limit, kHelpOutputLimit, time_limit, files.inherited});
+  } catch (const ToolSilentError&) {
+    throw ToolProbeError(std::string(kToolProbeHung));
+  } catch (const ToolTooSlowError&) {
+    throw ToolProbeError(std::string(kToolProbeHung));
+  }
+  const std::optional<BossacConvention> convention = bossac_convention(help);
+  if (!help_status(status) || !convention) {
+    throw ToolProbeError(tool_probe_failed_text(status, shown_words(help)));
+  }
+  return *convention;
 }
 
 void check_port_access(PortAccess& access, const std::string& device) {
   if (const std::optional<std::string> problem = access.permission_problem(device)) {
     throw std::runtime_error(*problem);
   }
+}
+
+// "Erase flash" and "Write 170472 bytes to flash (2664 pages)" in every version, and with -d the
+// call that erases; what comes before them only reads the chip or fills its RAM.
+bool says_flash_begun(std::string_view tool_line) {
+  const std::string_view line = text::trim(tool_line);
+  return line.starts_with("Erase flash") || line.starts_with("chipErase(") ||
+         (line.starts_with("Write ") && line.find(" to flash") != std::string_view::npos);
 }
 
 LogLine tool_log_line(std::string_view raw_line) {
@@ -46,11 +79,12 @@ FlashToolRun run_flash_tool(UpdateReporter& report, ToolRunner& tool,
   // a redraw per line would hold it back many times over.
   std::vector<LogLine> batch;
   bool no_device_found = false;
-  bool progress_reported = false;
+  bool flash_begun = false;
   LineSplitter lines([&](std::string_view raw_line) {
     batch.push_back(tool_log_line(raw_line));
     no_device_found = no_device_found || says_no_device_found(raw_line);
-    progress_reported = progress_reported || batch.back().progress.has_value();
+    flash_begun =
+        flash_begun || batch.back().progress.has_value() || says_flash_begun(batch.back().text);
   });
   const auto show_batch = [&] {
     report.log_lines(batch);
@@ -77,7 +111,7 @@ FlashToolRun run_flash_tool(UpdateReporter& report, ToolRunner& tool,
     throw;
   }
   show_rest();
-  return {status, no_device_found, progress_reported};
+  return {status, no_device_found, flash_begun};
 }
 
 }  // namespace zarnu

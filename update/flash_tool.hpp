@@ -13,9 +13,17 @@
 
 namespace zarnu {
 
-// Asks the tool for its "--help" and tells its convention from it. Throws std::runtime_error when
-// the tool cannot be run, ToolSilentError when it hangs, ToolTooSlowError when it is not done
-// within time_limit. The tool inherits what files need.
+// The tool did not answer its "--help" as bossac does, so the watch is left as it is; what() is
+// the text to show, with the tool's own words.
+class ToolProbeError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// Asks the tool for its "--help" and tells its convention from it. Throws ToolProbeError when it
+// ends with another status than bossac's help does, names neither convention, hangs or is not
+// done within time_limit; std::runtime_error when it cannot be started. The tool inherits what
+// files need.
 BossacConvention probe_flash_tool(ToolRunner& tool, const FlashFilePaths& files,
                                   std::chrono::milliseconds silence_limit,
                                   std::chrono::milliseconds time_limit);
@@ -28,12 +36,16 @@ void check_port_access(PortAccess& access, const std::string& device);
 // progress value of a drawing.
 LogLine tool_log_line(std::string_view raw_line);
 
+// Whether a line of the tool's output says that it begins to erase or write the flash.
+bool says_flash_begun(std::string_view tool_line);
+
 struct FlashToolRun {
   int status;
   // The tool said that no loader answered on the port.
   bool no_device_found;
-  // A line of the tool carried a percentage: it had begun to change the flash.
-  bool progress_reported = false;
+  // The tool said that it began to erase or write the flash: from then on the watch holds no
+  // whole firmware until a run ends well.
+  bool flash_begun = false;
 };
 
 // Runs the tool with argv, inheriting what files need, and returns how it ended; ToolSilentError

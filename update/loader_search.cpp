@@ -24,12 +24,14 @@ std::optional<std::string> search_loader_port(UpdateReporter& report, PortScanne
   report.set_status("Suche Update-Port...", 60);
   report.log("Suche Update-Port...");
   const Clock::time_point start_time = clock.now();
+  PortsSinceReset since_reset(present_before);
   bool told_waiting = false;
   for (;;) {
     const std::vector<PortInfo> ports = scanner.list_ports();
-    if (const std::optional<std::string> loader_port = find_loader_port(ports, present_before)) {
-      report.log("✅ Update-Port: " + *loader_port);
-      return loader_port;
+    since_reset.note(ports);
+    if (const std::vector<std::string> loaders = since_reset.new_loader_ports(); !loaders.empty()) {
+      report.log("✅ Update-Port: " + loaders.front());
+      return loaders.front();
     }
     if (clock.now() - start_time >= kLoaderSearchTime) {
       if (lists_watch_at(ports, arduino_port)) return arduino_port;

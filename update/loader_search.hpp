@@ -11,7 +11,8 @@
 
 namespace zarnu {
 
-// Looks every 0.5 s for a new loader port. Past 8 s from the start of the search it settles for
+// Looks every 0.5 s for a port named like a loader that is new since the reset (PortsSinceReset),
+// and takes the first at once. Past 8 s from the start of the search it settles for
 // the watch's own port while that is still listed as the watch; once the watch's port has gone
 // or names another device it goes on looking, for a driver that is slow to install, until 30 s
 // after reset_time. None when no port to flash came.

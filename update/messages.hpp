@@ -1,6 +1,7 @@
 // Texts of the update's error boxes that more than one place needs to know.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace zarnu {
@@ -27,6 +28,20 @@ inline constexpr std::string_view kToolTookTooLong =
     "Das Flash-Tool braucht zu lange und wurde beendet.\n\n"
     "Bitte prüfen Sie das USB-Kabel und die Verbindung zur Uhr und starten Sie das Update "
     "erneut.";
+
+// The flash tool hung when asked for its help, before the watch was touched.
+inline constexpr std::string_view kToolProbeHung =
+    "Das Flash-Tool antwortet nicht und wurde beendet. Die Uhr wurde nicht verändert.\n\n"
+    "Bitte schließen Sie andere Programme, starten Sie das Update erneut und, wenn das nicht "
+    "hilft, den Computer.";
+
+// The flash tool could not answer its help as bossac does, before the watch was touched; words
+// is what it printed.
+inline std::string tool_probe_failed_text(int status, const std::string& words) {
+  return "Das Flash-Tool lässt sich nicht ausführen (Code: " + std::to_string(status) +
+         "). Die Uhr wurde nicht verändert.\n\nDas Flash-Tool meldet:\n" + words +
+         "\n\nBitte installieren Sie das Programm neu.";
+}
 
 // Another instance of the program runs an update.
 inline constexpr std::string_view kAnotherUpdateRuns = "Ein anderes Update läuft bereits.";

@@ -23,6 +23,25 @@ bool port_matches(const PortInfo& port, const std::vector<std::string_view>& wor
 const std::vector<std::string_view> kWatchWords = {"arduino", "zero"};
 const std::vector<std::string_view> kLoaderWords = {"arduino", "bossa"};
 
+std::vector<std::string> matching_ports(const std::vector<PortInfo>& ports,
+                                        const std::vector<std::string_view>& words) {
+  std::vector<std::string> devices;
+  for (const PortInfo& port : ports) {
+    if (port_matches(port, words)) devices.push_back(port.device);
+  }
+  return devices;
+}
+
+const PortInfo* listed(const std::vector<PortInfo>& ports, const std::string& device) {
+  const auto found = std::find_if(ports.begin(), ports.end(),
+                                  [&](const PortInfo& port) { return port.device == device; });
+  return found == ports.end() ? nullptr : &*found;
+}
+
+bool same_texts(const PortInfo& a, const PortInfo& b) {
+  return a.description == b.description && a.bus_description == b.bus_description;
+}
+
 }  // namespace
 
 bool description_matches(std::string_view description, const std::vector<std::string_view>& words) {
@@ -31,37 +50,38 @@ bool description_matches(std::string_view description, const std::vector<std::st
                      [&](std::string_view word) { return lower.find(word) != std::string::npos; });
 }
 
-std::optional<std::string> find_watch_port(const std::vector<PortInfo>& ports) {
-  for (const PortInfo& port : ports) {
-    if (port_matches(port, kWatchWords)) return port.device;
-  }
-  return std::nullopt;
+std::vector<std::string> find_watch_ports(const std::vector<PortInfo>& ports) {
+  return matching_ports(ports, kWatchWords);
 }
 
-std::vector<std::string> find_loader_ports(const std::vector<PortInfo>& ports,
-                                           const std::vector<PortInfo>& present_before) {
-  const auto was_present = [&](const PortInfo& port) {
-    return std::any_of(present_before.begin(), present_before.end(),
-                       [&](const PortInfo& before) { return before.device == port.device; });
-  };
-  std::vector<std::string> loaders;
+std::vector<std::string> find_loader_ports(const std::vector<PortInfo>& ports) {
+  return matching_ports(ports, kLoaderWords);
+}
+
+PortsSinceReset::PortsSinceReset(std::vector<PortInfo> before_reset)
+    : last_(std::move(before_reset)) {}
+
+void PortsSinceReset::note(const std::vector<PortInfo>& ports) {
   for (const PortInfo& port : ports) {
-    if (!was_present(port) && port_matches(port, kLoaderWords)) loaders.push_back(port.device);
+    const PortInfo* before = listed(last_, port.device);
+    if (before == nullptr || !same_texts(*before, port)) renewed_.insert(port.device);
+  }
+  last_ = ports;
+}
+
+std::vector<std::string> PortsSinceReset::new_loader_ports() const {
+  std::vector<std::string> loaders;
+  for (const PortInfo& port : last_) {
+    if (renewed_.count(port.device) != 0 && port_matches(port, kLoaderWords)) {
+      loaders.push_back(port.device);
+    }
   }
   return loaders;
 }
 
-std::optional<std::string> find_loader_port(const std::vector<PortInfo>& ports,
-                                            const std::vector<PortInfo>& present_before) {
-  const std::vector<std::string> loaders = find_loader_ports(ports, present_before);
-  if (loaders.empty()) return std::nullopt;
-  return loaders.front();
-}
-
 bool lists_watch_at(const std::vector<PortInfo>& ports, const std::string& device) {
-  return std::any_of(ports.begin(), ports.end(), [&](const PortInfo& port) {
-    return port.device == device && port_matches(port, kWatchWords);
-  });
+  const PortInfo* port = listed(ports, device);
+  return port != nullptr && port_matches(*port, kWatchWords);
 }
 
 }  // namespace zarnu

@@ -65,6 +65,8 @@ Clock::time_point restart_into_loader(const Update& update, const std::string& a
   try {
     update.platform.reset.touch(arduino_port, kResetBaud, kResetReadTimeout);
     update.report.log("✅ Reset ausgelöst");
+  } catch (const PortClaimedError&) {
+    throw;
   } catch (const std::exception& e) {
     update.report.log(std::string("⚠️  Reset-Fehler: ") + e.what());
   }
@@ -73,17 +75,25 @@ Clock::time_point restart_into_loader(const Update& update, const std::string& a
   return reset_time;
 }
 
+// The port is claimed before the tool runs, and the tool inherits the claim and the lock: a
+// second update, of whatever instance or user, stays away from it for as long as the tool runs.
 FlashToolRun flash(const Update& update, BossacConvention convention,
                    const std::string& bootloader_port) {
   UpdateReporter& report = update.report;
+  UpdateLock& lock = update.platform.lock;
+  if (!lock.try_claim_port(bootloader_port)) {
+    throw PortClaimedError(bootloader_port + " wird von einem anderen Update benutzt");
+  }
+  FlashFilePaths files = update.files;
+  for (const InheritedFile& held : lock.held_for_tool()) files.inherited.push_back(held);
   report.set_status("Flashe Firmware...", 70);
   report.log("\n⚡ Starte Flashing auf " + bootloader_port + "...");
   report.log("Dies kann 1-2 Minuten dauern...");
   report.log("");
   return run_flash_attempts(
       report, update.platform,
-      flash_arguments(convention, update.files.bossac, update.files.firmware, bootloader_port),
-      bootloader_port, update.files, update.inputs.silence_limit, update.inputs.flash_time_limit);
+      flash_arguments(convention, files.bossac, files.firmware, bootloader_port), bootloader_port,
+      files, update.inputs.silence_limit, update.inputs.flash_time_limit);
 }
 
 void report_flash_failure(const Update& update, const FlashToolRun& run) {
@@ -138,13 +148,22 @@ void update_watch_in_loader(const Update& update, const std::string& loader_port
   report_flash_result(update, flash(update, convention, loader_port));
 }
 
-// Another board in its loader looks just like the watch in its own: none of them is flashed.
-std::string several_loaders_text(const std::vector<std::string>& loader_ports) {
-  std::string text = "Mehrere Geräte im Update-Modus gefunden:\n";
-  for (const std::string& port : loader_ports) text += "\n" + port;
+std::string several_ports_text(const std::string& found, const std::vector<std::string>& ports) {
+  std::string text = found + "\n";
+  for (const std::string& port : ports) text += "\n" + port;
   return text +
          "\n\nBitte trennen Sie alle anderen Boards vom Computer, sodass nur die Uhr "
          "angeschlossen ist, und starten Sie das Update erneut.";
+}
+
+// Another board of the kind looks just like the watch, in its application or in its loader:
+// none of them is touched.
+std::string several_watches_text(const std::vector<std::string>& watch_ports) {
+  return several_ports_text("Mehrere Geräte gefunden, die wie die Uhr aussehen:", watch_ports);
+}
+
+std::string several_loaders_text(const std::vector<std::string>& loader_ports) {
+  return several_ports_text("Mehrere Geräte im Update-Modus gefunden:", loader_ports);
 }
 
 void run_update(UpdateReporter& report, const Platform& platform, const UpdateInputs& inputs) {
@@ -161,11 +180,15 @@ void run_update(UpdateReporter& report, const Platform& platform, const UpdateIn
   report.set_status("Suche zarnu DED-Evuri...", 30);
   report.log("Suche nach zarnu DED-Evuri...");
   const std::vector<PortInfo> present_before = platform.ports.list_ports();
-  if (const std::optional<std::string> arduino_port = find_watch_port(present_before)) {
-    update_watch(update, *arduino_port, present_before);
+  if (const std::vector<std::string> watch_ports = find_watch_ports(present_before);
+      watch_ports.size() == 1) {
+    update_watch(update, watch_ports.front(), present_before);
+    return;
+  } else if (watch_ports.size() > 1) {
+    report.show_error(several_watches_text(watch_ports));
     return;
   }
-  const std::vector<std::string> loader_ports = find_loader_ports(present_before, {});
+  const std::vector<std::string> loader_ports = find_loader_ports(present_before);
   if (loader_ports.size() == 1) {
     update_watch_in_loader(update, loader_ports.front());
   } else if (loader_ports.empty()) {
@@ -183,6 +206,11 @@ void run_update_sequence(UpdateReporter& report, const Platform& platform,
     run_update(report, platform, inputs);
   } catch (const FlashFileMissing& e) {
     report.show_error(e.what());
+  } catch (const ToolProbeError& e) {
+    report.show_error(e.what());
+  } catch (const PortClaimedError& e) {
+    report.log(std::string("⚠️  ") + e.what());
+    report.show_error(kAnotherUpdateRuns);
   } catch (const ToolSilentError&) {
     report.show_error(kToolStoppedAnswering);
   } catch (const ToolTooSlowError&) {

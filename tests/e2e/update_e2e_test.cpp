@@ -100,7 +100,12 @@ class UpdateEndToEnd : public ::testing::Test {
 
 TEST_F(UpdateEndToEnd, WritesTheFirmwareBehindTheLoaderAndReportsSuccess) {
   WatchSimProcess watch;
+  const std::string watch_port = watch.wait_for("APP");
   const Result result = run_update(watch.ports_file());
+  // The loader came back under the watch's own name, as Linux names it, and was taken at once.
+  EXPECT_EQ(watch.wait_for("LOADER"), watch_port);
+  EXPECT_NE(result.log.find("✅ Update-Port: " + watch_port + "\n"), std::string::npos)
+      << result.log;
   const std::string firmware = read_file(SAMPLE_FIRMWARE_BIN);
   ASSERT_FALSE(watch.wait_for("RESET", 10s).empty());
   watch.stop();
@@ -172,6 +177,27 @@ TEST_F(UpdateEndToEnd, AToolThatCannotRunLeavesTheWatchUntouched) {
   EXPECT_EQ(watch.wait_for("TOUCH", 1s), "") << "the watch was sent into its loader";
 }
 
+TEST_F(UpdateEndToEnd, AToolThatFailsItsHelpLeavesTheWatchUntouched) {
+  WatchSimProcess watch;
+  const test_support::TempDir dir("e2e-broken-tool");
+  bossac = (dir.path() / "bossac.exe").string();
+  // As a tool built for another system's libraries: it says so and ends with 127.
+  test_support::write_file(bossac,
+                           "#!/bin/sh\n"
+                           "echo \"bossac: error while loading shared libraries: libwx.so.3: "
+                           "cannot open shared object file: No such file or directory\" >&2\n"
+                           "exit 127\n");
+  std::filesystem::permissions(bossac, std::filesystem::perms::owner_all);
+  const Result result = run_update(watch.ports_file());
+  ASSERT_EQ(result.boxes.size(), 1u);
+  EXPECT_TRUE(result.boxes[0].text.starts_with(
+      "Das Flash-Tool lässt sich nicht ausführen (Code: 127). Die Uhr wurde nicht verändert."
+      "\n\nDas Flash-Tool meldet:\nbossac: error while loading shared libraries: libwx.so.3"))
+      << result.boxes[0].text;
+  EXPECT_EQ(result.status, "❌ Fehler");
+  EXPECT_EQ(watch.wait_for("TOUCH", 1s), "") << "the watch was sent into its loader";
+}
+
 TEST_F(UpdateEndToEnd, AWatchLeftInItsLoaderIsFlashedThere) {
   WatchSimProcess watch({"--start-in-loader"});
   const Result result = run_update(watch.ports_file());
@@ -221,13 +247,47 @@ TEST_F(UpdateEndToEnd, ALoaderThatComesLateIsFlashedAtTheFirstPress) {
   expect_flashed(watch);
 }
 
-TEST_F(UpdateEndToEnd, ALoaderThatAnswersLateIsFlashedAtTheFirstPress) {
-  WatchSimProcess watch({"--deaf-ms", "1500"});
+TEST_F(UpdateEndToEnd, ALoaderUnderANewNameIsFlashedAtOnce) {
+  // As Windows names it, or Linux when the watch's name is still taken.
+  WatchSimProcess watch({"--loader-name", "ttyACM1"});
   const Result result = run_update(watch.ports_file());
+  const std::string loader = watch.wait_for("LOADER");
+  EXPECT_TRUE(loader.ends_with("/ttyACM1")) << loader;
   EXPECT_EQ(result.status, "✅ Update erfolgreich!") << result.log;
-  EXPECT_NE(result.log.find("No device found"), std::string::npos) << result.log;
-  EXPECT_NE(result.log.find("Versuch 2 von 3"), std::string::npos) << result.log;
+  EXPECT_NE(result.log.find("✅ Update-Port: " + loader + "\n"), std::string::npos) << result.log;
   expect_flashed(watch);
+}
+
+TEST_F(UpdateEndToEnd, ALoaderThatAnswersLateIsFlashedAtTheFirstPress) {
+  // Deaf for that long after its port appeared, it drops what it hears: bossac's first attempts
+  // find no device, or a loader that heard only the end of their exchange.
+  for (const char* deaf_ms : {"2500", "4000"}) {
+    SCOPED_TRACE(std::string("deaf for ") + deaf_ms + " ms");
+    WatchSimProcess watch({"--deaf-ms", deaf_ms});
+    const Result result = run_update(watch.ports_file());
+    EXPECT_EQ(result.status, "✅ Update erfolgreich!") << result.log;
+    EXPECT_NE(result.log.find("Versuch 2 von 5"), std::string::npos) << result.log;
+    expect_flashed(watch);
+  }
+}
+
+TEST_F(UpdateEndToEnd, NoneOfTwoBoardsThatLookLikeTheWatchIsTouched) {
+  WatchSimProcess other_board({"--app-description", "Arduino Zero"});
+  WatchSimProcess watch;
+  const test_support::TempDir dir("e2e-two-watches");
+  const std::filesystem::path ports = dir.path() / "ports";
+  test_support::write_file(ports, other_board.ports() + watch.ports());
+  const Result result = run_update(ports);
+
+  ASSERT_EQ(result.boxes.size(), 1u);
+  EXPECT_TRUE(result.boxes[0].text.starts_with(
+      "Mehrere Geräte gefunden, die wie die Uhr aussehen:\n\n" + other_board.wait_for("APP") +
+      "\n" + watch.wait_for("APP") + "\n\nBitte trennen Sie alle anderen Boards"))
+      << result.boxes[0].text;
+  EXPECT_TRUE(result.flash_argv.empty()) << "the tool ran";
+  for (WatchSimProcess* board : {&watch, &other_board}) {
+    EXPECT_EQ(board->wait_for("TOUCH", 1s), "") << "a board was sent into its loader";
+  }
 }
 
 TEST_F(UpdateEndToEnd, ADeviceThatTookTheWatchsNameIsNeverWrittenTo) {
@@ -397,8 +457,8 @@ TEST_F(UpdateEndToEnd, AToolThatHangsEndsInTheErrorBox) {
   const std::vector<Case> cases = {
       {"prints a line, then nothing for ever", sleep + "1",
        "echo Erase flash\nexec " + sleep + "1\n", std::string(kToolStoppedAnswering)},
-      {"exits, but its child holds the output", sleep + "2", sleep + "2 &\nexit 1\n",
-       "Flashing fehlgeschlagen! (Code: 1)"},
+      {"exits, but its child holds the output", sleep + "2",
+       "echo Erase flash\n" + sleep + "2 &\nexit 1\n", "Flashing fehlgeschlagen! (Code: 1)"},
   };
   silence_limit = 3s;
   for (const Case& c : cases) {

@@ -61,11 +61,16 @@ class FakeResetSignal : public ResetSignal {
 
   void touch(const std::string& device, int baud, std::chrono::milliseconds read_timeout) override {
     touches.push_back({device, baud, read_timeout});
+    if (std::find(claimed.begin(), claimed.end(), device) != claimed.end()) {
+      throw PortClaimedError(device + " wird von einem anderen Update benutzt");
+    }
     if (on_touch) on_touch();
     if (failure) throw std::runtime_error(*failure);
   }
 
   std::vector<Touch> touches;
+  // Ports another update has claimed.
+  std::vector<std::string> claimed;
   std::optional<std::string> failure;
   std::function<void()> on_touch;
 };
@@ -107,7 +112,7 @@ class FakeToolRunner : public ToolRunner {
     if (too_slow_at_run == runs.size() - 1) throw ToolTooSlowError("too slow");
     if (argv.size() == 2 && argv[1] == "--help") {
       on_output(help_text);
-      return 1;
+      return help_status;
     }
     const std::size_t flash_run = flash_runs_++;
     const Outcome outcome =
@@ -121,6 +126,7 @@ class FakeToolRunner : public ToolRunner {
 
   std::string help_text =
       "  -U, --usb-port[=BOOL] force serial port detection to USB if BOOL is 1 [default]\n";
+  int help_status = 1;
   std::vector<std::string> chunks;
   int status = 0;
   // How the first flash runs end, in order; the later ones print chunks and end with status.
@@ -149,7 +155,8 @@ class FakeModemManagerCheck : public ModemManagerCheck {
   bool rule_installed = false;
 };
 
-// Free unless held is set; counts what was asked.
+// Free unless held_elsewhere is set, the ports unless named in claimed_elsewhere; counts what was
+// asked. What the tool inherits is one made-up descriptor for the lock and one per claimed port.
 class FakeUpdateLock : public UpdateLock {
  public:
   bool try_lock() override {
@@ -159,11 +166,32 @@ class FakeUpdateLock : public UpdateLock {
     locked = true;
     return true;
   }
-  void unlock() override { locked = false; }
+  void unlock() override {
+    locked = false;
+    claimed.clear();
+  }
+  bool try_claim_port(const std::string& device) override {
+    if (std::find(claimed_elsewhere.begin(), claimed_elsewhere.end(), device) !=
+        claimed_elsewhere.end()) {
+      return false;
+    }
+    claimed.push_back(device);
+    return true;
+  }
+  std::vector<InheritedFile> held_for_tool() const override {
+    std::vector<InheritedFile> held{{kLockFd, 5}};
+    for (std::size_t i = 0; i < claimed.size(); ++i) {
+      held.push_back({kLockFd + 1 + static_cast<int>(i), 6});
+    }
+    return held;
+  }
 
+  static constexpr int kLockFd = 105;
   bool held_elsewhere = false;
   std::optional<std::string> failure;
+  std::vector<std::string> claimed_elsewhere;
   bool locked = false;
+  std::vector<std::string> claimed;
   int attempts = 0;
 };
 

@@ -32,6 +32,8 @@ class IdlePlatform {
   struct FreeLock : UpdateLock {
     bool try_lock() override { return true; }
     void unlock() override {}
+    bool try_claim_port(const std::string&) override { return true; }
+    std::vector<InheritedFile> held_for_tool() const override { return {}; }
   } lock_;
   struct StillClock : Clock {
     time_point now() override { return {}; }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,7 +28,8 @@ constexpr const char* kHelp1_7 =
 struct ArgumentCase {
   const char* name;
   std::string help;
-  Argv argv;
+  // None: the help names neither convention, so no vector can be chosen.
+  std::optional<Argv> argv;
 };
 
 TEST(FlashArguments, FollowTheConventionTheHelpShows) {
@@ -48,13 +50,19 @@ TEST(FlashArguments, FollowTheConventionTheHelpShows) {
   const std::vector<ArgumentCase> cases = {
       {"1.9 help", kHelp1_9, v1_8},
       {"1.7 help", kHelp1_7, v1_7},
-      {"no help at all", "", v1_7},
-      {"an unknown tool's help", "Usage: flash [--usb-port=N]\n", v1_7},
+      {"no help at all", "", std::nullopt},
+      {"a loader's complaint",
+       "bossac: error while loading shared libraries: libstdc++.so.6: cannot open shared object "
+       "file: No such file or directory\n",
+       std::nullopt},
+      {"an unknown tool's help", "Usage: flash [--usb-port=N]\n", std::nullopt},
   };
   for (const ArgumentCase& c : cases) {
-    EXPECT_EQ(flash_arguments(bossac_convention(c.help), "/tmp/bossac", "/tmp/firmware.bin",
-                              "/dev/ttyACM1"),
-              c.argv)
+    const std::optional<BossacConvention> convention = bossac_convention(c.help);
+    ASSERT_EQ(convention.has_value(), c.argv.has_value()) << c.name;
+    if (!convention) continue;
+    EXPECT_EQ(flash_arguments(*convention, "/tmp/bossac", "/tmp/firmware.bin", "/dev/ttyACM1"),
+              *c.argv)
         << c.name;
   }
 }
@@ -83,10 +91,10 @@ class InstalledBossac : public ::testing::Test {
 };
 
 TEST_F(InstalledBossac, AcceptsTheVectorChosenFromItsHelp) {
-  const BossacConvention convention = bossac_convention(run({kBossac, "--help"}));
+  const std::optional<BossacConvention> convention = bossac_convention(run({kBossac, "--help"}));
   EXPECT_EQ(convention, BossacConvention::v1_8);
   const std::string output =
-      run(flash_arguments(convention, kBossac, firmware_.string(), kMissingPort));
+      run(flash_arguments(*convention, kBossac, firmware_.string(), kMissingPort));
   EXPECT_EQ(output.find("extra arguments found"), std::string::npos) << output;
   EXPECT_EQ(output.find("unrecognized option"), std::string::npos) << output;
   EXPECT_NE(output.find(std::string("No device found on ") + kMissingPort), std::string::npos)

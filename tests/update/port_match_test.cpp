@@ -10,77 +10,94 @@ namespace zarnu {
 
 namespace {
 
+using Devices = std::vector<std::string>;
+
 struct WatchCase {
   const char* name;
   std::vector<PortInfo> ports;
-  std::optional<std::string> watch;
+  Devices watches;
 };
 
-TEST(PortMatch, FindsTheWatchByItsDescription) {
+TEST(PortMatch, FindsEveryPortThatLooksLikeTheWatch) {
   const std::vector<WatchCase> cases = {
-      {"first of two matching ports",
+      {"two matching ports, in order",
        {{"/dev/ttyS0", "ttyS0"},
-        {"/dev/ttyACM0", "Arduino Zero"},
-        {"/dev/ttyACM1", "Arduino Zero"}},
-       "/dev/ttyACM0"},
-      {"zero in any case", {{"/dev/ttyACM3", "QV7 ZeRo Serial"}}, "/dev/ttyACM3"},
-      {"arduino in any case", {{"COM4", "ARDUINO Serial"}}, "COM4"},
-      {"loader words do not name the watch", {{"/dev/ttyACM0", "BOSSA loader"}}, std::nullopt},
+        {"/dev/ttyACM1", "Arduino Zero"},
+        {"/dev/ttyACM0", "QV7 Zero Watch"}},
+       {"/dev/ttyACM1", "/dev/ttyACM0"}},
+      {"zero in any case", {{"/dev/ttyACM3", "QV7 ZeRo Serial"}}, {"/dev/ttyACM3"}},
+      {"arduino in any case", {{"COM4", "ARDUINO Serial"}}, {"COM4"}},
+      {"loader words do not name the watch", {{"/dev/ttyACM0", "BOSSA loader"}}, {}},
       {"named only by its bus",
        {{"COM3", "Kommunikationsanschluss (COM3)"},
         {"COM5", "USB Serial Device (COM5)", "Arduino Zero"}},
-       "COM5"},
+       {"COM5"}},
       {"a bus description without the words",
        {{"COM5", "Serielles USB-Gerät (COM5)", "QV7 Charger"}},
-       std::nullopt},
-      {"no port at all", {}, std::nullopt},
+       {}},
+      {"no port at all", {}, {}},
   };
-  for (const WatchCase& c : cases) EXPECT_EQ(find_watch_port(c.ports), c.watch) << c.name;
-}
-
-struct LoaderCase {
-  const char* name;
-  std::vector<PortInfo> ports;
-  std::optional<std::string> loader;
-};
-
-TEST(PortMatch, FindsTheLoaderOnlyAmongNewPorts) {
-  const std::string watch = "/dev/ttyACM0";
-  const std::string other_board = "/dev/ttyACM5";
-  const std::vector<PortInfo> before = {
-      {"/dev/ttyS0", "ttyS0"}, {watch, "Arduino Zero"}, {other_board, "Arduino Zero"}};
-  const std::vector<LoaderCase> cases = {
-      {"the watch's port back under its own name", {{watch, "Arduino Zero"}}, std::nullopt},
-      {"a new port named bossa",
-       {{watch, "Arduino Zero"}, {"/dev/ttyACM1", "Bossa Program Port"}},
-       "/dev/ttyACM1"},
-      {"a new port named arduino", {{"/dev/ttyACM2", "arduino bootloader"}}, "/dev/ttyACM2"},
-      {"zero alone does not name the loader", {{"/dev/ttyACM1", "Zero"}}, std::nullopt},
-      {"a new port named bossa by its bus",
-       {{"COM6", "Serielles USB-Gerät (COM6)", "Bossa Program Port"}},
-       "COM6"},
-      {"first of two", {{"/dev/ttyACM2", "BOSSA"}, {"/dev/ttyACM1", "BOSSA"}}, "/dev/ttyACM2"},
-      {"a second board present before and after the reset",
-       {{"/dev/ttyS0", "ttyS0"}, {other_board, "Arduino Zero"}},
-       std::nullopt},
-      {"a second board before the new loader",
-       {{other_board, "Arduino Zero"}, {"/dev/ttyACM1", "BOSSA"}},
-       "/dev/ttyACM1"},
-  };
-  for (const LoaderCase& c : cases) {
-    EXPECT_EQ(find_loader_port(c.ports, before), c.loader) << c.name;
-  }
+  for (const WatchCase& c : cases) EXPECT_EQ(find_watch_ports(c.ports), c.watches) << c.name;
 }
 
 TEST(PortMatch, ListsEveryLoaderLikePortInOrder) {
-  const std::vector<PortInfo> ports = {{"/dev/ttyS0", "ttyS0"},
-                                       {"/dev/ttyACM2", "BOSSA"},
-                                       {"/dev/ttyACM0", "Arduino Zero"},
-                                       {"/dev/ttyACM1", "bossa program port"}};
-  EXPECT_EQ(find_loader_ports(ports, {}),
-            (std::vector<std::string>{"/dev/ttyACM2", "/dev/ttyACM0", "/dev/ttyACM1"}));
-  EXPECT_EQ(find_loader_ports(ports, {{"/dev/ttyACM0", "Arduino Zero"}}),
-            (std::vector<std::string>{"/dev/ttyACM2", "/dev/ttyACM1"}));
+  const std::vector<PortInfo> ports = {
+      {"/dev/ttyS0", "ttyS0"},
+      {"/dev/ttyACM2", "BOSSA"},
+      {"/dev/ttyACM0", "Arduino Zero"},
+      {"/dev/ttyACM1", "zero alone is no loader"},
+      {"COM6", "Serielles USB-Gerät (COM6)", "Bossa Program Port"}};
+  EXPECT_EQ(find_loader_ports(ports), (Devices{"/dev/ttyACM2", "/dev/ttyACM0", "COM6"}));
+}
+
+struct SinceResetCase {
+  const char* name;
+  // The listings after the reset, in order.
+  std::vector<std::vector<PortInfo>> listings;
+  Devices loaders;
+};
+
+TEST(PortMatch, TakesALoaderThatIsNewSinceTheReset) {
+  const std::string watch = "/dev/ttyACM0";
+  const std::string other_board = "/dev/ttyACM5";
+  const PortInfo watch_app{watch, "QV7 Zero Watch"};
+  const PortInfo watch_loader{watch, "QV7 BOSSA Loader"};
+  const std::vector<PortInfo> before = {
+      {"/dev/ttyS0", "ttyS0"}, watch_app, {other_board, "Arduino Zero Bootloader"}};
+  const std::vector<SinceResetCase> cases = {
+      {"back under the watch's name, as the loader, before the first look",
+       {{{"/dev/ttyS0", "ttyS0"}, watch_loader, {other_board, "Arduino Zero Bootloader"}}},
+       {watch}},
+      {"back under the watch's name after a look that missed it",
+       {{{"/dev/ttyS0", "ttyS0"}}, {watch_loader}},
+       {watch}},
+      {"gone and back as the application: named like the watch, no loader", {{}, {watch_app}}, {}},
+      {"the watch's port as it was", {{watch_app}, {watch_app}}, {}},
+      {"back under its name with the watch's words and a loader's",
+       {{}, {{watch, "Arduino Zero"}}},
+       {watch}},
+      {"named bossa by its bus only after the reset",
+       {{{watch, "QV7 Zero Watch", "QV7 BOSSA"}}},
+       {watch}},
+      {"a new name", {{watch_app, {"/dev/ttyACM1", "Bossa Program Port"}}}, {"/dev/ttyACM1"}},
+      {"another device took the name", {{{watch, "Feather M0 (UF2)"}}}, {}},
+      {"a second board in its loader, before and after the reset",
+       {{{other_board, "Arduino Zero Bootloader"}}, {{other_board, "Arduino Zero Bootloader"}}},
+       {}},
+      {"a second board before the new loader",
+       {{{other_board, "Arduino Zero Bootloader"}, {"/dev/ttyACM1", "BOSSA"}}},
+       {"/dev/ttyACM1"}},
+      {"two new loaders, in the listing's order",
+       {{{"/dev/ttyACM2", "BOSSA"}, {"/dev/ttyACM1", "BOSSA"}}},
+       {"/dev/ttyACM2", "/dev/ttyACM1"}},
+      {"a loader that was new stays new", {{watch_loader}, {watch_loader}}, {watch}},
+      {"a loader that went again", {{watch_loader}, {}}, {}},
+  };
+  for (const SinceResetCase& c : cases) {
+    PortsSinceReset since_reset(before);
+    for (const std::vector<PortInfo>& listing : c.listings) since_reset.note(listing);
+    EXPECT_EQ(since_reset.new_loader_ports(), c.loaders) << c.name;
+  }
 }
 
 struct WatchStillCase {

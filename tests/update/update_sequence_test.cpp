@@ -23,10 +23,11 @@ using Lines = std::vector<std::string>;
 
 const std::string kRule(50, '=');
 
-// The watch, then its loader under a new name once the reset signal was sent.
+// The watch beside another serial device, then its loader under a new name once the reset signal
+// was sent.
 void script_watch_and_loader(FakePortScanner& ports) {
   ports.script = {
-      {{"/dev/ttyS0", "ttyS0"}, {"/dev/ttyACM0", "QV7 zErO"}, {"/dev/ttyACM3", "Arduino Zero"}},
+      {{"/dev/ttyS0", "ttyS0"}, {"/dev/ttyACM0", "QV7 zErO"}, {"/dev/ttyACM3", "Feather M0"}},
       {{"/dev/ttyS0", "ttyS0"}, {"/dev/ttyACM1", "Bossa Program Port"}}};
 }
 
@@ -175,9 +176,9 @@ TEST_F(UpdateSequence, KeepsTheWatchPortWhenOnlyItComesBack) {
   EXPECT_EQ(report.statuses.back(), "✅ Update erfolgreich!");
 }
 
-TEST_F(UpdateSequence, LeavesASecondBoardOfTheKindAlone) {
-  const PortInfo other_board{"/dev/ttyACM5", "Arduino Zero"};
-  fakes.ports.script = {{{"/dev/ttyACM0", "Arduino Zero"}, other_board},
+TEST_F(UpdateSequence, LeavesASecondBoardInItsLoaderAlone) {
+  const PortInfo other_board{"/dev/ttyACM5", "Bossa Program Port"};
+  fakes.ports.script = {{{"/dev/ttyACM0", "QV7 Zero Watch"}, other_board},
                         {other_board},
                         {other_board, {"/dev/ttyACM1", "BOSSA"}}};
   run_update();
@@ -185,6 +186,81 @@ TEST_F(UpdateSequence, LeavesASecondBoardOfTheKindAlone) {
   EXPECT_TRUE(holds(report.logged, "✅ Update-Port: /dev/ttyACM1"));
   ASSERT_EQ(fakes.tool.runs.size(), 2u);
   EXPECT_EQ(fakes.tool.runs[1].at(3), "--port=/dev/ttyACM1");
+}
+
+TEST_F(UpdateSequence, TouchesNoneOfTwoBoardsThatLookLikeTheWatch) {
+  fakes.ports.script = {{{"/dev/ttyACM3", "Arduino Zero"},
+                         {"/dev/ttyS0", "ttyS0"},
+                         {"/dev/ttyACM0", "QV7 Zero Watch"}}};
+  run_update();
+
+  EXPECT_TRUE(fakes.reset.touches.empty());
+  EXPECT_TRUE(fakes.tool.runs.empty());
+  EXPECT_EQ(report.boxes,
+            Lines{"error/Mehrere Geräte gefunden, die wie die Uhr aussehen:\n\n/dev/ttyACM3\n"
+                  "/dev/ttyACM0\n\nBitte trennen Sie alle anderen Boards vom Computer, sodass nur "
+                  "die Uhr angeschlossen ist, und starten Sie das Update erneut."});
+  EXPECT_EQ(report.boxes_at_button_back, std::vector<std::size_t>{1});
+}
+
+TEST_F(UpdateSequence, FlashesTheLoaderThatTookTheWatchsNameAtOnce) {
+  // The kernel gave the loader the watch's name again before the first look after the reset.
+  fakes.ports.script = {{{"/dev/ttyACM0", "QV7 Zero Watch"}},
+                        {{"/dev/ttyACM0", "QV7 BOSSA Loader"}}};
+  run_update();
+
+  EXPECT_TRUE(holds(report.logged, "✅ Update-Port: /dev/ttyACM0"));
+  ASSERT_EQ(fakes.tool.runs.size(), 2u);
+  EXPECT_EQ(fakes.tool.runs[1].at(3), "--port=/dev/ttyACM0");
+  EXPECT_EQ(fakes.tool.started_at[1], 5000ms) << "it waited for another port";
+  EXPECT_EQ(report.statuses.back(), "✅ Update erfolgreich!");
+}
+
+TEST_F(UpdateSequence, TheToolHoldsTheLockAndTheClaimedPort) {
+  script_watch_and_loader(fakes.ports);
+  fakes.files.paths.inherited = {{40, 3}, {41, 4}};
+  run_update();
+
+  ASSERT_EQ(fakes.tool.limits.size(), 2u);
+  EXPECT_EQ(fakes.tool.limits[0].inherited.size(), 2u) << "the help needs only the files";
+  const std::vector<InheritedFile>& flash = fakes.tool.limits[1].inherited;
+  ASSERT_EQ(flash.size(), 4u);
+  EXPECT_EQ(flash[2].fd, FakeUpdateLock::kLockFd);
+  EXPECT_EQ(flash[3].fd, FakeUpdateLock::kLockFd + 1);
+  EXPECT_FALSE(fakes.lock.locked);
+  EXPECT_TRUE(fakes.lock.claimed.empty()) << "the claim outlived the update";
+}
+
+struct ClaimedCase {
+  const char* name;
+  std::vector<std::vector<PortInfo>> ports;
+  bool touched;
+};
+
+TEST(UpdateOnAClaimedPort, SaysAnotherUpdateRunsAndLeavesThePortToIt) {
+  const std::vector<ClaimedCase> cases = {
+      {"the watch in its loader, flashed by a tool whose program has gone",
+       {{{"/dev/ttyACM0", "QV7 BOSSA Loader"}}},
+       false},
+      {"a loader that calls itself the watch: the touch meets the claim",
+       {{{"/dev/ttyACM0", "QV7 Zero Watch"}}},
+       true},
+  };
+  for (const ClaimedCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakePlatform fakes;
+    RecordingReporter report;
+    fakes.ports.script = c.ports;
+    fakes.lock.claimed_elsewhere = {"/dev/ttyACM0"};
+    fakes.reset.claimed = {"/dev/ttyACM0"};
+    run_update(fakes, report);
+
+    EXPECT_EQ(report.boxes, Lines{"error/" + std::string(kAnotherUpdateRuns)});
+    EXPECT_EQ(fakes.tool.runs.size(), 1u) << "only the help may run";
+    EXPECT_EQ(fakes.reset.touches.size(), c.touched ? 1u : 0u);
+    EXPECT_TRUE(holds(report.logged, "⚠️  /dev/ttyACM0 wird von einem anderen Update benutzt"));
+    EXPECT_EQ(report.boxes_at_button_back, std::vector<std::size_t>{1});
+  }
 }
 
 const std::string kWaitingLine = "Warte auf den Update-Port (bis zu 30 Sekunden nach dem Reset)...";
@@ -280,18 +356,39 @@ struct AttemptCase {
   bool success;
 };
 
-TEST(UpdateFlashAttempts, RunTheToolAgainOnlyWhileNoLoaderAnsweredBeforeAnyProgress) {
+TEST(UpdateFlashAttempts, RunTheToolAgainOnlyWhileItFailedBeforeTouchingTheFlash) {
   const FakeToolRunner::Outcome not_ready{{"\n", kNoDevice}, 1};
+  const FakeToolRunner::Outcome half_heard{
+      {"Connected at 115200 baud\n", "\nSAM-BA operation failed\n"}, 1};
   const std::vector<AttemptCase> cases = {
       {"the loader answers at the second attempt", {not_ready}, 2, true},
-      {"the loader answers at the third attempt", {not_ready, not_ready}, 3, true},
-      {"the loader never answers", {not_ready, not_ready, not_ready}, 3, false},
+      {"the loader heard only part of the first exchange", {half_heard}, 2, true},
+      {"the loader answers at the last attempt",
+       {not_ready, half_heard, not_ready, not_ready},
+       5,
+       true},
+      {"the loader never answers",
+       {not_ready, not_ready, not_ready, not_ready, not_ready},
+       5,
+       false},
+      {"no device after the erase began",
+       {{{"Erase flash\n", "\nDone in 0.001 seconds\n", kNoDevice}, 1}},
+       1,
+       false},
+      {"the erase began, in the debug output only", {{{"chipErase(addr=0x2000)\n"}, 1}}, 1, false},
+      {"the write began", {{{"Write 64 bytes to flash (1 pages)\n"}, 1}}, 1, false},
       {"no loader after progress",
        {{{"\r[=  ] 3% (1/30 pages)\r", "\n" + kNoDevice}, 1}},
        1,
        false},
-      {"another failure", {{{"\nSAM-BA operation failed\n"}, 1}}, 1, false},
-      {"verify failed", {{{"\nVerify failed\nPage errors: 3\n"}, 2}}, 1, false},
+      {"verify failed",
+       {{{"Write 64 bytes to flash (1 pages)\n", "\nVerify failed\nPage errors: 3\n"}, 2}},
+       1,
+       false},
+      {"killed by a signal, its last words maybe lost",
+       {{{"Connected at 921600 baud\n"}, -9}},
+       1,
+       false},
       {"success that mentions no device", {{{kNoDevice}, 0}}, 1, true},
   };
   for (const AttemptCase& c : cases) {
@@ -311,9 +408,9 @@ TEST(UpdateFlashAttempts, RunTheToolAgainOnlyWhileNoLoaderAnsweredBeforeAnyProgr
       EXPECT_EQ(fakes.tool.started_at[run] - fakes.tool.started_at[run - 1], 1000ms);
     }
     EXPECT_EQ(count_of(report.logged, "Befehl: bossac --port=/dev/ttyACM1 ..."), c.flash_runs);
-    for (std::size_t attempt = 2; attempt <= 3; ++attempt) {
+    for (std::size_t attempt = 2; attempt <= 5; ++attempt) {
       const std::string line = "\nDer Update-Port antwortet noch nicht: Versuch " +
-                               std::to_string(attempt) + " von 3 in 1 Sekunde...";
+                               std::to_string(attempt) + " von 5 in 1 Sekunde...";
       EXPECT_EQ(count_of(report.logged, line), attempt <= c.flash_runs ? 1u : 0u) << line;
     }
     const auto hints = modem_manager_hints(report.logged);
@@ -339,7 +436,7 @@ TEST_F(UpdateSequence, LogsEachAttemptsOutputBeforeTheNext) {
   EXPECT_EQ(
       Lines(first, first + 6),
       (Lines{"Befehl: bossac --port=/dev/ttyACM1 ...", "Erste", "No device found on /dev/ttyACM1",
-             "\nDer Update-Port antwortet noch nicht: Versuch 2 von 3 in 1 Sekunde...",
+             "\nDer Update-Port antwortet noch nicht: Versuch 2 von 5 in 1 Sekunde...",
              "Befehl: bossac --port=/dev/ttyACM1 ...", "Zweite"}));
   EXPECT_EQ(fakes.access.checked, (Lines{"/dev/ttyACM0", "/dev/ttyACM1", "/dev/ttyACM1"}));
 }
@@ -399,9 +496,17 @@ TEST(UpdateFailures, ReportEachFailureOnceAndGiveTheButtonBack) {
          f.ports.script = {{{"/dev/ttyS0", "ttyS0"}, {"/dev/ttyACM0", "QV7 Serial"}}};
        },
        std::string(kWatchNotFound), 0, false},
-      {"tool ends with status 1", [](FakePlatform& f) { f.tool.status = 1; },
+      {"tool ends with status 1 once it has erased",
+       [](FakePlatform& f) {
+         f.tool.chunks = {"Erase flash\n"};
+         f.tool.status = 1;
+       },
        "Flashing fehlgeschlagen! (Code: 1)", 2, true},
-      {"tool ends with status 2", [](FakePlatform& f) { f.tool.status = 2; },
+      {"tool ends with status 2 once it has written",
+       [](FakePlatform& f) {
+         f.tool.chunks = {"Write 64 bytes to flash (1 pages)\n"};
+         f.tool.status = 2;
+       },
        "Flashing fehlgeschlagen! (Code: 2)", 2, true},
       {"tool killed by a signal", [](FakePlatform& f) { f.tool.status = -9; },
        "Flashing fehlgeschlagen! (Code: -9)", 2, true},
@@ -432,12 +537,29 @@ TEST(UpdateFailures, ReportEachFailureOnceAndGiveTheButtonBack) {
          f.access.problem = loader_hint;
        },
        "Fehler: " + loader_hint, 1, true},
-      {"the tool hangs on its help", [](FakePlatform& f) { f.tool.silent_at_run = 0; }, stopped, 1,
-       false},
+      {"the tool hangs on its help", [](FakePlatform& f) { f.tool.silent_at_run = 0; },
+       std::string(kToolProbeHung), 1, false},
       {"the tool falls silent while it flashes", [](FakePlatform& f) { f.tool.silent_at_run = 1; },
        stopped, 2, true},
       {"the tool takes too long over its help", [](FakePlatform& f) { f.tool.too_slow_at_run = 0; },
-       too_long, 1, false},
+       std::string(kToolProbeHung), 1, false},
+      {"the tool cannot load its libraries",
+       [](FakePlatform& f) {
+         f.tool.help_text =
+             "bossac: error while loading shared libraries: libreadline.so.8: cannot open "
+             "shared object file\n";
+         f.tool.help_status = 127;
+       },
+       "Das Flash-Tool lässt sich nicht ausführen (Code: 127). Die Uhr wurde nicht verändert."
+       "\n\nDas Flash-Tool meldet:\nbossac: error while loading shared libraries: "
+       "libreadline.so.8: cannot open shared object file\n\nBitte installieren Sie das Programm "
+       "neu.",
+       1, false},
+      {"the tool answers its help as bossac never does",
+       [](FakePlatform& f) { f.tool.help_text = ""; },
+       "Das Flash-Tool lässt sich nicht ausführen (Code: 1). Die Uhr wurde nicht verändert."
+       "\n\nDas Flash-Tool meldet:\n(keine Ausgabe)\n\nBitte installieren Sie das Programm neu.",
+       1, false},
       {"the tool takes too long to flash", [](FakePlatform& f) { f.tool.too_slow_at_run = 1; },
        too_long, 2, true},
       {"another update holds the lock", [](FakePlatform& f) { f.lock.held_elsewhere = true; },

@@ -26,7 +26,8 @@ trap cleanup EXIT
 start_session
 mkdir "$work/links"
 
-# The simulator's ports keep their link names for its whole life: the watch's and its loader's.
+# The simulator's ports keep their link names for its whole life: the watch's and its loader's,
+# which Windows gives another COM port than the watch's.
 declare -A com_port=([ttyACM-app]=COM5 [ttyACM-loader]=COM6)
 for link in "${!com_port[@]}"; do
   wine reg add 'HKLM\Software\Wine\Ports' /v "${com_port[$link]}" /d "$work/links/$link" /f \
@@ -39,7 +40,7 @@ timeout 120 wineboot </dev/null >/dev/null 2>&1 || fail "wineboot after the port
 slow_erase=()
 [[ -n "$close_window" ]] && slow_erase=(--reply-delay-ms 1 --erase-delay-ms 3000 --write-delay-ms 100)
 "$watch_sim" --ports-file "$work/sim-ports" --link-dir "$work/links" --dump "$work/flash.bin" \
-  --exit-with-parent "${slow_erase[@]}" >"$work/sim.log" 2>&1 &
+  --app-name ttyACM-app --loader-name ttyACM-loader --exit-with-parent "${slow_erase[@]}" >"$work/sim.log" 2>&1 &
 sim_pid=$!
 wait_for_line "$work/sim.log" '^READY' 20 || fail "the simulated watch did not start"
 
