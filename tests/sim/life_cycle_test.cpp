@@ -56,10 +56,9 @@ TEST(WatchSimLifeCycle, OnlyATouchThatDropsDtrBringsUpTheLoaderInPlaceOfTheAppli
   EXPECT_EQ(watch.next_event(), "TOUCH");
   EXPECT_EQ(watch.next_event(), "GONE " + app);
   EXPECT_FALSE(fs::exists(fs::symlink_status(app)));
+  // Under the watch's own name, as Linux gives it.
   const std::string loader = watch.wait_for("LOADER");
-  ASSERT_NE(loader, "");
-  EXPECT_NE(loader, app);
-  EXPECT_TRUE(loader.find("ttyACM") != std::string::npos) << loader;
+  EXPECT_EQ(loader, app);
   EXPECT_EQ(watch.ports(), port_line(loader, sim::kLoaderDescription));
   EXPECT_TRUE(fs::read_symlink(loader).string().starts_with("/dev/pts/"));
 }

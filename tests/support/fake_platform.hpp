@@ -156,7 +156,7 @@ class FakeModemManagerCheck : public ModemManagerCheck {
 };
 
 // Free unless held_elsewhere is set, the ports unless named in claimed_elsewhere; counts what was
-// asked. What the tool inherits is one made-up descriptor for the lock and one per claimed port.
+// asked. Hands the tool what for_tool holds while the lock is held.
 class FakeUpdateLock : public UpdateLock {
  public:
   bool try_lock() override {
@@ -179,14 +179,10 @@ class FakeUpdateLock : public UpdateLock {
     return true;
   }
   std::vector<InheritedFile> held_for_tool() const override {
-    std::vector<InheritedFile> held{{kLockFd, 5}};
-    for (std::size_t i = 0; i < claimed.size(); ++i) {
-      held.push_back({kLockFd + 1 + static_cast<int>(i), 6});
-    }
-    return held;
+    return locked ? for_tool : std::vector<InheritedFile>{};
   }
 
-  static constexpr int kLockFd = 105;
+  std::vector<InheritedFile> for_tool;
   bool held_elsewhere = false;
   std::optional<std::string> failure;
   std::vector<std::string> claimed_elsewhere;

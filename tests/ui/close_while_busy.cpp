@@ -31,7 +31,10 @@ class FloodingTool : public ToolRunner {
 
   int run(const std::vector<std::string>& argv,
           const std::function<void(std::string_view)>& on_output, const ToolLimits&) override {
-    if (argv.size() == 2 && argv[1] == "--help") return 1;
+    if (argv.size() == 2 && argv[1] == "--help") {
+      on_output("  -U, --usb-port[=BOOL] force serial port detection to USB if BOOL is 1\n");
+      return 1;
+    }
     for (int i = 0;; ++i) {
       if (fail_after_ == i) throw std::runtime_error("Port weg");
       on_output("Zeile " + std::to_string(i) + "\n");

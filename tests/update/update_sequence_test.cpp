@@ -219,14 +219,19 @@ TEST_F(UpdateSequence, FlashesTheLoaderThatTookTheWatchsNameAtOnce) {
 TEST_F(UpdateSequence, TheToolHoldsTheLockAndTheClaimedPort) {
   script_watch_and_loader(fakes.ports);
   fakes.files.paths.inherited = {{40, 3}, {41, 4}};
+  fakes.lock.for_tool = {{50, 5}, {51, 6}};
+  std::vector<std::string> claimed_during_flash;
+  fakes.tool.after_chunk = [&] { claimed_during_flash = fakes.lock.claimed; };
+  fakes.tool.chunks = {"Erase flash\n"};
   run_update();
 
   ASSERT_EQ(fakes.tool.limits.size(), 2u);
   EXPECT_EQ(fakes.tool.limits[0].inherited.size(), 2u) << "the help needs only the files";
   const std::vector<InheritedFile>& flash = fakes.tool.limits[1].inherited;
   ASSERT_EQ(flash.size(), 4u);
-  EXPECT_EQ(flash[2].fd, FakeUpdateLock::kLockFd);
-  EXPECT_EQ(flash[3].fd, FakeUpdateLock::kLockFd + 1);
+  EXPECT_EQ(flash[2].fd, 50);
+  EXPECT_EQ(flash[3].fd, 51);
+  EXPECT_EQ(claimed_during_flash, Lines{"/dev/ttyACM1"});
   EXPECT_FALSE(fakes.lock.locked);
   EXPECT_TRUE(fakes.lock.claimed.empty()) << "the claim outlived the update";
 }

@@ -17,7 +17,7 @@ class UpdateWindow : public UpdateFixture {
   // The watch, then its loader under a new name once the reset signal was sent.
   void script_watch_and_loader() {
     ports.script = {
-        {{"/dev/ttyS0", "ttyS0"}, {"/dev/ttyACM0", "QV7 zErO"}, {"/dev/ttyACM3", "Arduino Zero"}},
+        {{"/dev/ttyS0", "ttyS0"}, {"/dev/ttyACM0", "QV7 zErO"}, {"/dev/ttyACM3", "Feather M0"}},
         {{"/dev/ttyS0", "ttyS0"}, {"/dev/ttyACM1", "Bossa Program Port"}}};
   }
 
