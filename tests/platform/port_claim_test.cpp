@@ -1,7 +1,6 @@
 // The claim on a serial port that keeps a second update away from it: whichever lock the other
 // instance found, whichever name it knows the port by, and whether it would flash or touch it.
 #include <gtest/gtest.h>
-#include <pty.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -9,6 +8,7 @@
 #include <string>
 
 #include "platform/system_platform.hpp"
+#include "tests/support/pseudo_terminal.hpp"
 #include "tests/support/temp_dir.hpp"
 
 namespace zarnu {
@@ -21,27 +21,19 @@ using namespace std::chrono_literals;
 class PortClaim : public testing::Test {
  protected:
   void SetUp() override {
-    char name[256];
-    int slave = -1;
-    ASSERT_EQ(::openpty(&master_, &slave, name, nullptr, nullptr), 0);
-    ::close(slave);
-    port_ = name;
     // As the simulator and udev give it: another name for the same device.
     fs::create_symlink(port_, temp_.path() / "ttyACM0");
     fs::create_directory(temp_.path() / "first");
     fs::create_directory(temp_.path() / "second");
   }
-  void TearDown() override { ::close(master_); }
-
   speed_t speed() const {
-    termios current{};
-    EXPECT_EQ(::tcgetattr(master_, &current), 0);
+    const termios current = terminal_.settings();
     return ::cfgetospeed(&current);
   }
 
   test_support::TempDir temp_{"port-claim"};
-  int master_ = -1;
-  std::string port_;
+  test_support::PseudoTerminal terminal_;
+  const std::string& port_ = terminal_.path();
   // Two instances with locks of their own, as with two runtime directories or two users.
   SystemUpdateLock first_{[this] { return temp_.path() / "first"; }};
   SystemUpdateLock second_{[this] { return temp_.path() / "second"; }};

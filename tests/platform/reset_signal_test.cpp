@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <pty.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -8,6 +7,7 @@
 
 #include "platform/port_texts_posix.hpp"
 #include "platform/system_platform.hpp"
+#include "tests/support/pseudo_terminal.hpp"
 
 namespace zarnu {
 
@@ -15,26 +15,12 @@ namespace {
 
 using namespace std::chrono_literals;
 
-// A real pseudo-terminal; the master stays open so that the slave's settings can be read back.
 class PseudoTerminal : public testing::Test {
  protected:
-  void SetUp() override {
-    char name[256];
-    int slave = -1;
-    ASSERT_EQ(::openpty(&master_, &slave, name, nullptr, nullptr), 0);
-    ::close(slave);
-    slave_path_ = name;
-  }
-  void TearDown() override { ::close(master_); }
+  termios settings() const { return terminal_.settings(); }
 
-  termios settings() const {
-    termios current{};
-    EXPECT_EQ(::tcgetattr(master_, &current), 0);
-    return current;
-  }
-
-  int master_ = -1;
-  std::string slave_path_;
+  test_support::PseudoTerminal terminal_;
+  const std::string& slave_path_ = terminal_.path();
 };
 
 TEST_F(PseudoTerminal, TouchSetsBaudRateReadTimeoutAndHangupOnCloseAndNothingElse) {
