@@ -560,6 +560,15 @@ TEST(UpdateFailures, ReportEachFailureOnceAndGiveTheButtonBack) {
        "libreadline.so.8: cannot open shared object file\n\nBitte installieren Sie das Programm "
        "neu.",
        1, false},
+      {"the tool crashes after its help",
+       [](FakePlatform& f) {
+         f.tool.help_text = "  -U, --usb-port[=BOOL] force serial port detection\n";
+         f.tool.help_status = -11;
+       },
+       "Das Flash-Tool lässt sich nicht ausführen (Code: -11). Die Uhr wurde nicht verändert."
+       "\n\nDas Flash-Tool meldet:\n-U, --usb-port[=BOOL] force serial port detection\n\nBitte "
+       "installieren Sie das Programm neu.",
+       1, false},
       {"the tool answers its help as bossac never does",
        [](FakePlatform& f) { f.tool.help_text = ""; },
        "Das Flash-Tool lässt sich nicht ausführen (Code: 1). Die Uhr wurde nicht verändert."
