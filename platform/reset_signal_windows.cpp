@@ -3,6 +3,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/port_claim_windows.hpp"
 #include "platform/system_platform.hpp"
 #include "platform/win32_text.hpp"
 
@@ -103,6 +104,9 @@ void touch_comm_port(CommPortCalls& calls, const std::string& device, int baud,
 
 void SystemResetSignal::touch(const std::string& device, int baud,
                               std::chrono::milliseconds read_timeout) {
+  // A port another update has claimed is its tool's: a touch would break into the flash.
+  if (port_claimed(device))
+    throw PortClaimedError(device + " wird von einem anderen Update benutzt");
   touch_comm_port(system_comm_port_calls(), device, baud, read_timeout);
 }
 

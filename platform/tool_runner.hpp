@@ -13,8 +13,9 @@
 
 namespace zarnu {
 
-// A descriptor of this process that the tool inherits under the given number (POSIX only), so
-// that it reaches the file as /dev/fd/<number>.
+// What the tool inherits of this process. POSIX: a descriptor, under the given number, so that
+// it reaches the file as /dev/fd/<number>. Windows: a handle as HandleToLong gives it (handles fit
+// 32 bits), inherited as it is; the number is not used.
 struct InheritedFile {
   int fd;
   int number;

@@ -60,11 +60,11 @@ UniqueHandle make_job() {
   return job;
 }
 
-// The attribute list that lets the tool inherit the pipe's write end and no other handle, whatever
-// other threads have left inheritable.
+// The attribute list that lets the tool inherit the pipe's write end and the handles it is given,
+// and no other handle, whatever other threads have left inheritable.
 class InheritOnly {
  public:
-  explicit InheritOnly(HANDLE handle) : handle_(handle) {
+  explicit InheritOnly(std::vector<HANDLE> handles) : handles_(std::move(handles)) {
     SIZE_T size = 0;
     ::InitializeProcThreadAttributeList(nullptr, 1, 0, &size);
     storage_.resize(size / sizeof(std::uint64_t) + 1);
@@ -72,8 +72,8 @@ class InheritOnly {
     if (!::InitializeProcThreadAttributeList(list_, 1, 0, &size)) {
       throw_last_error("Prozessattribute lassen sich nicht anlegen");
     }
-    if (!::UpdateProcThreadAttribute(list_, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, &handle_,
-                                     sizeof(handle_), nullptr, nullptr)) {
+    if (!::UpdateProcThreadAttribute(list_, 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, handles_.data(),
+                                     handles_.size() * sizeof(HANDLE), nullptr, nullptr)) {
       ::DeleteProcThreadAttributeList(list_);
       throw_last_error("Prozessattribute lassen sich nicht anlegen");
     }
@@ -84,16 +84,30 @@ class InheritOnly {
   LPPROC_THREAD_ATTRIBUTE_LIST get() const { return list_; }
 
  private:
-  HANDLE handle_;
+  std::vector<HANDLE> handles_;         // the list points into it
   std::vector<std::uint64_t> storage_;  // the list, aligned as the system expects
   LPPROC_THREAD_ATTRIBUTE_LIST list_ = nullptr;
 };
 
+// The pipe's write end and the handles of inherited, made inheritable; only the listed ones are.
+std::vector<HANDLE> handles_to_inherit(HANDLE output, const std::vector<InheritedFile>& inherited) {
+  std::vector<HANDLE> handles{output};
+  for (const InheritedFile& file : inherited) {
+    const HANDLE handle = ::LongToHandle(file.fd);
+    if (!::SetHandleInformation(handle, HANDLE_FLAG_INHERIT, HANDLE_FLAG_INHERIT)) {
+      throw_last_error("Datei für das Programm lässt sich nicht bereitstellen");
+    }
+    handles.push_back(handle);
+  }
+  return handles;
+}
+
 // Started suspended and put into the job before it runs, so nothing it starts escapes the job.
-UniqueHandle start_in_job(const std::vector<std::string>& argv, HANDLE output, HANDLE job) {
+UniqueHandle start_in_job(const std::vector<std::string>& argv, HANDLE output,
+                          const std::vector<InheritedFile>& inherited, HANDLE job) {
   std::wstring application = to_utf16(argv[0]);
   std::wstring command_line = to_utf16(windows_command_line(argv));
-  const InheritOnly inherit(output);
+  const InheritOnly inherit(handles_to_inherit(output, inherited));
   STARTUPINFOEXW startup{};
   startup.StartupInfo.cb = sizeof(startup);
   startup.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
@@ -277,7 +291,8 @@ int SystemToolRunner::run(const std::vector<std::string>& argv,
   const auto time_up = run_time_up(limits);
   OutputPipe pipe = make_output_pipe();
   const UniqueHandle job = make_job();
-  const UniqueHandle process = start_in_job(argv, pipe.write_end.get(), job.get());
+  const UniqueHandle process =
+      start_in_job(argv, pipe.write_end.get(), limits.inherited, job.get());
   pipe.write_end.reset();
   OutputEnd end;
   try {

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/port_claim_windows.hpp"
 #include "platform/system_platform.hpp"
 #include "platform/unique_handle.hpp"
 #include "platform/win32_text.hpp"
@@ -10,6 +11,7 @@ namespace zarnu {
 
 struct SystemUpdateLock::Held {
   UniqueHandle mutex;
+  UniqueHandle port;
 };
 
 SystemUpdateLock::SystemUpdateLock(std::function<std::filesystem::path()> place)
@@ -33,23 +35,32 @@ bool SystemUpdateLock::try_lock() {
     throw std::runtime_error("Die Update-Sperre lässt sich nicht nehmen: " +
                              win32_error_text(::GetLastError()));
   }
-  held_ = std::make_unique<Held>(Held{std::move(mutex)});
+  held_ = std::make_unique<Held>(Held{std::move(mutex), UniqueHandle()});
   return true;
 }
 
-// A COM port opens only once: while another update's tool has it, the open is denied. It cannot
-// be held for our own tool, which must open it itself, so it is closed again at once.
+// The port's claim (port_claim_windows.hpp), and the port itself: while another program's tool
+// has it open, the driver denies the open. It cannot be held for our own tool, which must open it
+// itself, so it is closed again at once.
 bool SystemUpdateLock::try_claim_port(const std::string& device) {
-  UniqueHandle port(::CreateFileW((L"\\\\.\\" + to_utf16(device)).c_str(),
-                                  GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
-                                  nullptr));
+  if (!held_) throw std::logic_error("port claimed without the update lock");
+  UniqueHandle claim = create_port_claim(device);
+  if (!claim.valid()) return false;
+  const UniqueHandle port(::CreateFileW((L"\\\\.\\" + to_utf16(device)).c_str(),
+                                        GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0,
+                                        nullptr));
   // Any other failure is the tool's to report, as it is when the port goes before the tool opens
   // it.
-  return port.valid() || ::GetLastError() != ERROR_ACCESS_DENIED;
+  if (!port.valid() && ::GetLastError() == ERROR_ACCESS_DENIED) return false;
+  held_->port = std::move(claim);
+  return true;
 }
 
-// A handle of ours is no use to the tool: the mutex is owned by our thread, the port is its own.
-std::vector<InheritedFile> SystemUpdateLock::held_for_tool() const { return {}; }
+// The mutex is owned by our thread and of no use to the tool; the claim goes with it.
+std::vector<InheritedFile> SystemUpdateLock::held_for_tool() const {
+  if (!held_ || !held_->port.valid()) return {};
+  return {InheritedFile{::HandleToLong(held_->port.get()), -1}};
+}
 
 void SystemUpdateLock::unlock() {
   if (held_) ::ReleaseMutex(held_->mutex.get());

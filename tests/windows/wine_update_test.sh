@@ -5,8 +5,9 @@
 # success and the simulated flash holds the firmware from 0x2000 on.
 #
 # Given CLOSE_WINDOW (tests/e2e/close_window of the Linux build), the window is closed 1 s into
-# a slow erase instead: passes when the program ends at once and bossac.exe still finishes the
-# flash, the watch reset by it.
+# a slow erase instead: passes when the program ends at once, a second instance started then is
+# refused with "Ein anderes Update läuft bereits.", and bossac.exe still finishes the flash, the
+# watch reset by it.
 #
 #   wine_update_test.sh DEMO_EXE WATCH_SIM FIRMWARE WORK [CLOSE_WINDOW]
 set -euo pipefail
@@ -78,6 +79,14 @@ if [[ -n "$close_window" ]]; then
   "$close_window" "$(basename "$demo")" || fail "no window of $(basename "$demo") to close"
   for ((i = 0; i < 50; i++)); do kill -0 "$demo_pid" 2>/dev/null || break; sleep 0.1; done
   kill -0 "$demo_pid" 2>/dev/null && fail "the program did not end when its window was closed"
+  # Started again while the first one's bossac.exe still writes: it must leave the port to it.
+  timeout 120 wine "$demo" --ports-file "Z:$work/ports" --autostart </dev/null \
+    >"$work/second.log" 2>&1 || true
+  grep -q 'Ein anderes Update läuft bereits' "$work/second.log" || {
+    sed 's/\r$//' "$work/second.log" >&2
+    fail "the second instance did not leave the port to the running tool"
+  }
+  grep -q '^RESET' "$work/sim.log" && fail "the flash was over before the second instance came"
   wait_for_line "$work/sim.log" '^RESET' 120 || fail "bossac.exe did not finish the flash"
 else
   # The result box stays open for 2 seconds; the demo prints its text as it shows it.

@@ -128,6 +128,22 @@ TEST(WindowsToolRunner, ChildInheritsNoHandleButThePipe) {
   EXPECT_EQ(fs::file_size(file), 0u);
 }
 
+TEST(WindowsToolRunner, ChildInheritsTheHandlesItIsGiven) {
+  const TempDir dir;
+  const fs::path file = dir.path() / "geerbt";
+  // Not inheritable of itself: the runner makes it so for this child alone.
+  UniqueHandle handle(::CreateFileW(file.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                    CREATE_ALWAYS, 0, nullptr));
+  ASSERT_TRUE(handle.valid());
+  const auto number = std::to_string(reinterpret_cast<std::uintptr_t>(handle.get()));
+  ToolLimits limits{60s};
+  limits.inherited = {InheritedFile{::HandleToLong(handle.get()), -1}};
+  const Outcome outcome = run_fake_tool({"handle", number}, limits);
+  EXPECT_EQ(outcome.output, "ok");
+  handle.reset();
+  EXPECT_EQ(fs::file_size(file), 1u);
+}
+
 TEST(WindowsToolRunner, SilentToolIsStoppedAndReported) {
   SystemToolRunner runner;
   std::string output;
