@@ -1,6 +1,9 @@
 // The claim on a serial port that keeps a second update away from it: whichever lock the other
 // instance found, whichever name it knows the port by, and whether it would flash or touch it.
 #include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -48,6 +51,35 @@ TEST_F(PortClaim, OneUpdateAtATimeClaimsAPortByAnyOfItsNames) {
 
   first_.unlock();
   EXPECT_TRUE(second_.try_claim_port(port_)) << "the claim outlived its update";
+}
+
+TEST_F(PortClaim, AnotherUserMeetsTheClaimToo) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root can become another user";
+  const passwd* nobody = ::getpwnam("nobody");
+  if (nobody == nullptr) GTEST_SKIP() << "no user nobody";
+  ASSERT_TRUE(first_.try_lock());
+  ASSERT_TRUE(first_.try_claim_port(port_));
+  const fs::path place = temp_.path() / "nobody";
+  fs::create_directory(place);
+  ASSERT_EQ(::chown(place.c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+  ::chmod(temp_.path().c_str(), 0755);
+
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (::setgid(nobody->pw_gid) != 0 || ::setuid(nobody->pw_uid) != 0) ::_exit(2);
+    SystemUpdateLock own([&] { return place; });
+    try {
+      if (!own.try_lock()) ::_exit(3);
+      ::_exit(own.try_claim_port(port_) ? 4 : 0);
+    } catch (...) {
+      ::_exit(5);
+    }
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "2: no such user, 3: no lock, 4: claimed it too, 5: threw";
 }
 
 TEST_F(PortClaim, TheResetSignalLeavesAClaimedPortAsItIs) {
