@@ -149,6 +149,31 @@ TEST(PngDataMeter, AcceptsDataUpToWhatTheHeaderImpliesAndNoMore) {
   }
 }
 
+// A 2 x 2 grey picture, whose image data may inflate to 6 bytes, with its stream in two data
+// chunks: the first flushed after first zero bytes, so that they inflate from it alone, the second
+// with 64 MB more. The first piece ends with the first data chunk, the second holds the rest.
+std::pair<std::string, std::string> bomb_in_two_pieces(std::uint64_t first) {
+  z_stream stream{};
+  if (deflateInit(&stream, Z_BEST_COMPRESSION) != Z_OK) throw std::runtime_error("deflateInit");
+  std::string flushed, rest;
+  test_support::deflate_zeros(stream, first, Z_SYNC_FLUSH, flushed);
+  test_support::deflate_zeros(stream, std::uint64_t{64} << 20, Z_FINISH, rest);
+  deflateEnd(&stream);
+  return {"\x89PNG\r\n\x1a\n" + test_support::png_chunk("IHDR", test_support::header_data(2)) +
+              test_support::png_chunk("IDAT", flushed),
+          test_support::png_chunk("IDAT", rest) + test_support::png_chunk("IEND", "")};
+}
+
+// Long before the stream ends: a bomb is not inflated to its end.
+TEST(PngDataMeter, RefusesThePieceWhoseDataCrossesTheBound) {
+  for (const std::uint64_t first : {6, 7}) {
+    const auto [crossing_or_not, rest] = bomb_in_two_pieces(first);
+    PngDataMeter meter;
+    EXPECT_EQ(meter.take(crossing_or_not), first <= 6) << first << " bytes in the first piece";
+    EXPECT_FALSE(meter.take(rest)) << first << " bytes in the first piece";
+  }
+}
+
 TEST(PngDataMeter, RefusesImageDataThatDoesNotInflate) {
   std::string png = test_support::png_bomb(2, 6);
   png[png.find("IDAT") + 4] = 0x7f;  // no zlib header
