@@ -1,12 +1,11 @@
 #include "ui/png_decode.hpp"
 
-#include <climits>
 #include <memory>
 
 #include "ui/png_header.hpp"
 
 // stb_image, header only (Debian's libstb-dev): the same code on every system, and safe on any
-// thread. Only its PNG reader, from memory; its functions stay private to this file.
+// thread. Only its PNG reader; its functions stay private to this file.
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
 #define STBI_ONLY_PNG
@@ -23,6 +22,17 @@ struct StbFree {
   void operator()(stbi_uc* pixels) const { stbi_image_free(pixels); }
 };
 
+int read_kept(void* kept, char* into, int size) {
+  return static_cast<int>(
+      static_cast<PieceQueue*>(kept)->take(into, static_cast<std::size_t>(size)));
+}
+
+void skip_kept(void* kept, int count) {
+  if (count > 0) static_cast<PieceQueue*>(kept)->take(nullptr, static_cast<std::size_t>(count));
+}
+
+int kept_at_end(void* kept) { return static_cast<PieceQueue*>(kept)->empty() ? 1 : 0; }
+
 }  // namespace
 
 bool PngDecoder::take(std::string_view bytes) {
@@ -34,8 +44,9 @@ bool PngDecoder::take(std::string_view bytes) {
   // Before stb_image sees the data: it would grow its buffer for whatever the data inflates to.
   if (!refused_) refused_ = !meter_.take(bytes);
   if (!refused_) {
-    refused_ = !walker_.take(bytes, [this](PngPart part, std::string_view piece) {
-      return keep_for_decoding(part, piece);
+    walker_.take(bytes, [this](PngPart part, std::string_view piece) {
+      keep_for_decoding(part, piece);
+      return true;
     });
   }
   return !refused_;
@@ -46,24 +57,23 @@ bool PngDecoder::take(std::string_view bytes) {
 // chunks all arrived whole. And it makes that buffer only at the first data chunk with bytes in
 // it: an empty one before is copied into a buffer that does not exist yet, which is undefined even
 // for no bytes. Empty data chunks after the first chunk carry nothing, so they are left out.
-bool PngDecoder::keep_for_decoding(PngPart part, std::string_view piece) {
+void PngDecoder::keep_for_decoding(PngPart part, std::string_view piece) {
   if (part == PngPart::chunk_head) {
     const PngChunk& chunk = walker_.chunk();
     // The first chunk must stay the image header, or stb_image refuses.
     keep_chunk_ = chunk.first || chunk.length != 0 || chunk.type != "IDAT";
   }
-  if (part == PngPart::after_end) return true;  // stb_image reads nothing after the end chunk
-  if (keep_chunk_ || part == PngPart::signature) kept_.append(piece);
-  return kept_.size() <= INT_MAX;
+  // stb_image reads nothing after the end chunk.
+  if (keep_chunk_ && part != PngPart::after_end) kept_.append(piece);
 }
 
 std::optional<RgbaImage> PngDecoder::finish() {
   if (refused_ || !walker_.past_end()) return std::nullopt;
-  const auto* data = reinterpret_cast<const stbi_uc*>(kept_.data());
+  const stbi_io_callbacks from_kept{read_kept, skip_kept, kept_at_end};
   int width = 0, height = 0, channels = 0;
   const std::unique_ptr<stbi_uc, StbFree> pixels(
-      stbi_load_from_memory(data, static_cast<int>(kept_.size()), &width, &height, &channels, 4));
-  std::string().swap(kept_);
+      stbi_load_from_callbacks(&from_kept, &kept_, &width, &height, &channels, 4));
+  kept_ = {};
   if (!pixels) return std::nullopt;
   const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
   return RgbaImage{width, height, {pixels.get(), pixels.get() + size}};

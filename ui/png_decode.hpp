@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "ui/lanczos.hpp"
+#include "ui/piece_queue.hpp"
 #include "ui/png_chunks.hpp"
 #include "ui/png_data_meter.hpp"
 
@@ -28,14 +29,15 @@ class PngDecoder {
   std::optional<RgbaImage> finish();
 
  private:
-  bool keep_for_decoding(PngPart part, std::string_view piece);
+  void keep_for_decoding(PngPart part, std::string_view piece);
 
   std::uint32_t max_side_;
   std::string header_;
   PngDataMeter meter_;
   PngChunkWalker walker_;
-  // The file as stb_image gets it; see keep_for_decoding.
-  std::string kept_;
+  // The file as stb_image gets it (see keep_for_decoding), in pieces that are let go as soon as
+  // stb_image has copied them: the whole file is never held twice.
+  PieceQueue kept_;
   bool keep_chunk_ = true;
   bool refused_ = false;
 };
