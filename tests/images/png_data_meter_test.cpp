@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "huge_png.hpp"
+#include "ui/png_chunks.hpp"
 
 namespace zarnu {
 
@@ -52,17 +53,11 @@ std::string libpng_picture(const Layout& layout) {
   return file;
 }
 
-std::uint32_t big_endian(std::string_view bytes) {
-  std::uint32_t value = 0;
-  for (const char byte : bytes.substr(0, 4)) value = value << 8 | static_cast<std::uint8_t>(byte);
-  return value;
-}
-
 // The header chunk's data, and how many bytes all image data chunks inflate to.
 std::pair<std::string, std::uint64_t> header_and_inflated_size(const std::string& png) {
   std::string header, data;
   for (std::size_t at = 8; at + 8 <= png.size();) {
-    const std::uint32_t length = big_endian(png.substr(at));
+    const std::uint32_t length = png_big_endian(png.substr(at));
     const std::string type = png.substr(at + 4, 4);
     if (type == "IHDR") header = png.substr(at + 8, length);
     if (type == "IDAT") data += png.substr(at + 8, length);
