@@ -43,7 +43,7 @@ std::optional<RgbaImage> prepare_from(PictureFile& file) {
   const std::optional<std::string> header = file.read(kPngHeaderSize);
   if (!header || !decoder.take(*header)) return std::nullopt;
   const std::optional<PngSize> sides = png_header_size(*header);
-  if (!sides) return std::nullopt;
+  if (!sides || header->size() > file.size()) return std::nullopt;  // short, or grown since
   std::unique_lock<std::mutex> one_at_a_time(large_picture, std::defer_lock);
   if (std::uint64_t{sides->width} * sides->height > kLargePicturePixels) one_at_a_time.lock();
   for (std::uint64_t left = file.size() - header->size(); left > 0;) {
