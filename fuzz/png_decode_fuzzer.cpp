@@ -1,6 +1,7 @@
 // The step pictures' PNG decoder on any bytes: it never reads or writes out of bounds, a picture
-// it gives has the size that the header check read off the same bytes, within the bound, and it
-// never holds more memory than the image header and the size of the bytes allow.
+// it gives has the size that the header check read off the same bytes, within the bound, it never
+// holds more memory than the image header and the size of the bytes allow, and the bytes in two
+// pieces give what they give whole.
 #include <string_view>
 
 #include "fuzz/check.hpp"
@@ -35,6 +36,13 @@ int test_one_input(const std::uint8_t* data, std::size_t size) {
   const std::optional<RgbaImage> image = decode_png(bytes, kMaxSide);
   check(counted_peak() <= memory_bound(bytes),
         "the decoder holds no more than the image header and the input's size allow");
+  PngDecoder in_two(kMaxSide);
+  const std::optional<RgbaImage> again =
+      in_two.take(bytes.substr(0, size / 2)) && in_two.take(bytes.substr(size / 2))
+          ? in_two.finish()
+          : std::nullopt;
+  check(again.has_value() == image.has_value() && (!image || again->pixels == image->pixels),
+        "the same picture from the bytes in two pieces");
   if (!image) return 0;
   const std::optional<PngSize> declared = png_header_size(bytes);
   check(declared && static_cast<std::uint32_t>(image->width) == declared->width &&

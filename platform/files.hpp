@@ -56,10 +56,19 @@ bool read_regular_file(const std::filesystem::path& file, std::uint64_t size,
 bool read_regular_file(int fd, std::uint64_t size,
                        const std::function<void(std::string_view)>& sink);
 
-// The first count bytes (fewer in a shorter file) of file, if it is a regular file (a link to
-// one counts); none for anything else. Never waits on a FIFO or a device.
-std::optional<std::string> read_regular_file_start(const std::filesystem::path& file,
-                                                   std::size_t count);
+// A regular file opened for reading, and its size at that moment.
+struct OpenFile {
+  UniqueFd fd;
+  std::uint64_t size = 0;
+};
+
+// The file opened for reading if it is a regular file (a link to one counts); none for anything
+// else. Never waits on a FIFO or a device.
+std::optional<OpenFile> open_regular_file(const std::filesystem::path& file);
+
+// The next count bytes of the file open on fd, from its position on (fewer only at its end);
+// none when it cannot be read.
+std::optional<std::string> read_next(int fd, std::size_t count);
 
 // Opens file for reading only, without following a link or waiting on a FIFO; -1 when it cannot
 // be opened.

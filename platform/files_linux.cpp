@@ -134,15 +134,19 @@ bool read_regular_file(int fd, std::uint64_t size,
   }
 }
 
-std::optional<std::string> read_regular_file_start(const fs::path& file, std::size_t count) {
+std::optional<OpenFile> open_regular_file(const fs::path& file) {
   // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
-  const UniqueFd fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+  UniqueFd fd(::open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
   struct stat info {};
   if (!fd.valid() || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  return OpenFile{std::move(fd), static_cast<std::uint64_t>(info.st_size)};
+}
+
+std::optional<std::string> read_next(int fd, std::size_t count) {
   std::string bytes(count, '\0');
   std::size_t have = 0;
   while (have < count) {
-    const ssize_t got = ::read(fd.get(), bytes.data() + have, count - have);
+    const ssize_t got = ::read(fd, bytes.data() + have, count - have);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return std::nullopt;
     if (got == 0) break;

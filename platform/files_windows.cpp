@@ -180,18 +180,25 @@ bool read_regular_file(int fd, std::uint64_t size,
   return handle != INVALID_HANDLE_VALUE && read_regular(handle, size, sink);
 }
 
-std::optional<std::string> read_regular_file_start(const fs::path& file, std::size_t count) {
-  const UniqueHandle handle(::CreateFileW(file.c_str(), GENERIC_READ,
-                                          FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr,
-                                          OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+std::optional<OpenFile> open_regular_file(const fs::path& file) {
+  UniqueHandle handle(::CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
   std::uint64_t size = 0;
   if (!handle.valid() || !is_regular(handle.get(), size)) return std::nullopt;
+  const int fd = ::_open_osfhandle(reinterpret_cast<intptr_t>(handle.get()), _O_RDONLY);
+  if (fd < 0) return std::nullopt;
+  handle.release();
+  return OpenFile{UniqueFd(fd), size};
+}
+
+std::optional<std::string> read_next(int fd, std::size_t count) {
+  const HANDLE handle = reinterpret_cast<HANDLE>(::_get_osfhandle(fd));
+  if (handle == INVALID_HANDLE_VALUE) return std::nullopt;
   std::string bytes(count, '\0');
   std::size_t have = 0;
   while (have < count) {
     DWORD got = 0;
-    if (!::ReadFile(handle.get(), bytes.data() + have, static_cast<DWORD>(count - have), &got,
-                    nullptr)) {
+    if (!::ReadFile(handle, bytes.data() + have, static_cast<DWORD>(count - have), &got, nullptr)) {
       return std::nullopt;
     }
     if (got == 0) break;

@@ -6,13 +6,7 @@ namespace zarnu {
 
 namespace {
 
-constexpr std::size_t kSignatureSize = 8, kChunkHeadSize = 8, kCrcSize = 4, kHeaderDataSize = 13;
-
-std::uint32_t big_endian(std::string_view bytes) {
-  std::uint32_t value = 0;
-  for (const char byte : bytes.substr(0, 4)) value = value << 8 | static_cast<std::uint8_t>(byte);
-  return value;
-}
+constexpr std::size_t kHeaderDataSize = 13;
 
 // Bits per pixel of a colour type at a bit depth, or 0 where PNG allows no such pair.
 unsigned bits_per_pixel(unsigned colour_type, unsigned depth) {
@@ -60,7 +54,7 @@ std::uint64_t pass_side(std::uint64_t side, unsigned start, unsigned step) {
 
 std::optional<std::uint64_t> png_image_data_size(std::string_view data) {
   if (data.size() < kHeaderDataSize) return std::nullopt;
-  const std::uint64_t width = big_endian(data), height = big_endian(data.substr(4));
+  const std::uint64_t width = png_big_endian(data), height = png_big_endian(data.substr(4));
   const unsigned depth = static_cast<std::uint8_t>(data[8]);
   const unsigned colour_type = static_cast<std::uint8_t>(data[9]);
   const unsigned interlace = static_cast<std::uint8_t>(data[12]);
@@ -77,7 +71,7 @@ std::optional<std::uint64_t> png_image_data_size(std::string_view data) {
   return size;
 }
 
-PngDataMeter::PngDataMeter() : left_(kSignatureSize) {
+PngDataMeter::PngDataMeter() {
   stream_open_ = inflateInit(&stream_) == Z_OK;
   refused_ = !stream_open_;
 }
@@ -87,52 +81,21 @@ PngDataMeter::~PngDataMeter() {
 }
 
 bool PngDataMeter::take(std::string_view bytes) {
-  while (!refused_ && !bytes.empty() && part_ != Part::after_end) {
-    const std::string_view piece =
-        bytes.substr(0, static_cast<std::size_t>(std::min<std::uint64_t>(left_, bytes.size())));
-    bytes.remove_prefix(piece.size());
-    left_ -= piece.size();
-    if (part_ == Part::chunk_head) chunk_head_.append(piece);
-    if (part_ == Part::chunk_data && !take_chunk_data(piece)) refused_ = true;
-    if (left_ == 0) next_part();
-  }
+  if (refused_) return false;
+  refused_ = !walker_.take(bytes, [this](PngPart part, std::string_view piece) {
+    return part != PngPart::chunk_data || take_chunk_data(piece);
+  });
   return !refused_;
 }
 
-// Parts of no bytes (an empty chunk's data) pass at once.
-void PngDataMeter::next_part() {
-  while (left_ == 0 && part_ != Part::after_end) {
-    switch (part_) {
-      case Part::signature:
-      case Part::chunk_crc:
-        part_ = Part::chunk_head;
-        left_ = kChunkHeadSize;
-        chunk_head_.clear();
-        break;
-      case Part::chunk_head:
-        part_ = Part::chunk_data;
-        left_ = big_endian(chunk_head_);
-        image_data_chunk_ = chunk_head_.substr(4) == "IDAT";
-        break;
-      case Part::chunk_data:
-        first_chunk_ = false;
-        // The decoder reads nothing after the end chunk.
-        part_ = chunk_head_.substr(4) == "IEND" ? Part::after_end : Part::chunk_crc;
-        left_ = kCrcSize;
-        break;
-      case Part::after_end:
-        break;
-    }
-  }
-}
-
 bool PngDataMeter::take_chunk_data(std::string_view piece) {
-  if (first_chunk_ && chunk_head_.substr(4) == "IHDR") {
+  const PngChunk& chunk = walker_.chunk();
+  if (chunk.first && chunk.type == "IHDR") {
     header_data_.append(piece);
     if (header_data_.size() >= kHeaderDataSize) bound_ = png_image_data_size(header_data_);
     return true;
   }
-  return !image_data_chunk_ || inflate_image_data(piece);
+  return chunk.type != "IDAT" || inflate_image_data(piece);
 }
 
 bool PngDataMeter::inflate_image_data(std::string_view piece) {

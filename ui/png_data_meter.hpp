@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "ui/png_chunks.hpp"
+
 namespace zarnu {
 
 // The bytes the image data of a picture inflates to as its image header chunk's data (width,
@@ -30,18 +32,11 @@ class PngDataMeter {
   bool take(std::string_view bytes);
 
  private:
-  enum class Part { signature, chunk_head, chunk_data, chunk_crc, after_end };
-
-  void next_part();
   bool take_chunk_data(std::string_view piece);
   bool inflate_image_data(std::string_view piece);
 
-  Part part_ = Part::signature;
-  std::uint64_t left_;  // bytes of the current part still to come
-  std::string chunk_head_;
+  PngChunkWalker walker_;
   std::string header_data_;  // of the image header chunk, which comes first
-  bool first_chunk_ = true;
-  bool image_data_chunk_ = false;
   std::optional<std::uint64_t> bound_;
   std::uint64_t inflated_ = 0;
   z_stream stream_{};

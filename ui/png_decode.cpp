@@ -1,13 +1,11 @@
 #include "ui/png_decode.hpp"
 
-#include <climits>
 #include <memory>
-#include <string>
 
-#include "ui/png_data_meter.hpp"
+#include "ui/png_header.hpp"
 
 // stb_image, header only (Debian's libstb-dev): the same code on every system, and safe on any
-// thread. Only its PNG reader, from memory; its functions stay private to this file.
+// thread. Only its PNG reader; its functions stay private to this file.
 #define STB_IMAGE_IMPLEMENTATION
 #define STB_IMAGE_STATIC
 #define STBI_ONLY_PNG
@@ -24,56 +22,67 @@ struct StbFree {
   void operator()(stbi_uc* pixels) const { stbi_image_free(pixels); }
 };
 
-std::uint32_t big_endian(std::string_view bytes) {
-  std::uint32_t value = 0;
-  for (const char byte : bytes.substr(0, 4)) value = value << 8 | static_cast<std::uint8_t>(byte);
-  return value;
+int read_kept(void* kept, char* into, int size) {
+  return static_cast<int>(
+      static_cast<PieceQueue*>(kept)->take(into, static_cast<std::size_t>(size)));
 }
 
-// The chunks as stb_image can take them, or none when one before the end chunk runs past the end
-// of the bytes. stb_image makes its buffer for the image data as large as a data chunk says before
-// it reads the chunk, so a file of a hundred bytes could make it ask for gigabytes. And it makes
-// that buffer only at the first data chunk with bytes in it: an empty one before is copied into a
-// buffer that does not exist yet, which is undefined even for no bytes. Empty data chunks after the
-// first chunk carry nothing, so they are left out.
-std::optional<std::string> chunks_for_stb(std::string_view png) {
-  constexpr std::size_t kSignature = 8, kHead = 8, kFrame = 12;  // length and type; and CRC
-  std::size_t at = std::min(kSignature, png.size());
-  std::string out(png.substr(0, at));
-  while (at + kHead <= png.size()) {
-    const std::uint32_t length = big_endian(png.substr(at));
-    const std::string_view type = png.substr(at + 4, 4);
-    if (kFrame + length > png.size() - at) return std::nullopt;
-    const bool first = at == kSignature;  // must stay the image header, or stb_image refuses
-    if (first || length != 0 || type != "IDAT") out.append(png.substr(at, kFrame + length));
-    at += kFrame + length;
-    if (type == "IEND") break;
-  }
-  out.append(png.substr(at));
-  return out;
+void skip_kept(void* kept, int count) {
+  if (count > 0) static_cast<PieceQueue*>(kept)->take(nullptr, static_cast<std::size_t>(count));
 }
+
+int kept_at_end(void* kept) { return static_cast<PieceQueue*>(kept)->empty() ? 1 : 0; }
 
 }  // namespace
 
-std::optional<RgbaImage> decode_png(std::string_view bytes, std::uint32_t max_side) {
-  if (bytes.size() > INT_MAX) return std::nullopt;
-  // Before stb_image sees the data: it would grow its buffer for whatever the data inflates to.
-  if (PngDataMeter meter; !meter.take(bytes)) return std::nullopt;
-  const std::optional<std::string> png = chunks_for_stb(bytes);
-  if (!png) return std::nullopt;
-  const auto* data = reinterpret_cast<const stbi_uc*>(png->data());
-  const int length = static_cast<int>(png->size());
-  int width = 0, height = 0, channels = 0;
-  if (!stbi_info_from_memory(data, length, &width, &height, &channels) || width < 1 || height < 1 ||
-      static_cast<std::uint32_t>(width) > max_side ||
-      static_cast<std::uint32_t>(height) > max_side) {
-    return std::nullopt;
+bool PngDecoder::take(std::string_view bytes) {
+  if (!refused_ && header_.size() < kPngHeaderSize) {
+    // The sides first: a huge picture's data is neither inflated nor kept.
+    header_.append(bytes.substr(0, kPngHeaderSize - header_.size()));
+    refused_ = header_.size() == kPngHeaderSize && !png_header_acceptable(header_, max_side_);
   }
+  // Before stb_image sees the data: it would grow its buffer for whatever the data inflates to.
+  if (!refused_) refused_ = !meter_.take(bytes);
+  if (!refused_) {
+    walker_.take(bytes, [this](PngPart part, std::string_view piece) {
+      keep_for_decoding(part, piece);
+      return true;
+    });
+  }
+  return !refused_;
+}
+
+// stb_image makes its buffer for the image data as large as a data chunk says before it reads the
+// chunk, so a file of a hundred bytes could make it ask for gigabytes: it gets only a file whose
+// chunks all arrived whole. And it makes that buffer only at the first data chunk with bytes in
+// it: an empty one before is copied into a buffer that does not exist yet, which is undefined even
+// for no bytes. Empty data chunks after the first chunk carry nothing, so they are left out.
+void PngDecoder::keep_for_decoding(PngPart part, std::string_view piece) {
+  if (part == PngPart::chunk_head) {
+    const PngChunk& chunk = walker_.chunk();
+    // The first chunk must stay the image header, or stb_image refuses.
+    keep_chunk_ = chunk.first || chunk.length != 0 || chunk.type != "IDAT";
+  }
+  // stb_image reads nothing after the end chunk.
+  if (keep_chunk_ && part != PngPart::after_end) kept_.append(piece);
+}
+
+std::optional<RgbaImage> PngDecoder::finish() {
+  if (refused_ || !walker_.past_end()) return std::nullopt;
+  const stbi_io_callbacks from_kept{read_kept, skip_kept, kept_at_end};
+  int width = 0, height = 0, channels = 0;
   const std::unique_ptr<stbi_uc, StbFree> pixels(
-      stbi_load_from_memory(data, length, &width, &height, &channels, 4));
+      stbi_load_from_callbacks(&from_kept, &kept_, &width, &height, &channels, 4));
+  kept_ = {};
   if (!pixels) return std::nullopt;
   const std::size_t size = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
   return RgbaImage{width, height, {pixels.get(), pixels.get() + size}};
+}
+
+std::optional<RgbaImage> decode_png(std::string_view bytes, std::uint32_t max_side) {
+  PngDecoder decoder(max_side);
+  if (!decoder.take(bytes)) return std::nullopt;
+  return decoder.finish();
 }
 
 }  // namespace zarnu

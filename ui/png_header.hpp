@@ -24,7 +24,7 @@ struct PngSize {
 // signature followed by a well-formed image header chunk.
 std::optional<PngSize> png_header_size(std::string_view bytes);
 
-// Whether a file starting with bytes is a PNG whose sides are between 1 and kMaxPictureSide.
-bool png_header_acceptable(std::string_view bytes);
+// Whether a file starting with bytes is a PNG whose sides are between 1 and max_side.
+bool png_header_acceptable(std::string_view bytes, std::uint32_t max_side = kMaxPictureSide);
 
 }  // namespace zarnu

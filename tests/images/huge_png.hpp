@@ -47,36 +47,58 @@ inline std::string png_chunk(std::string_view type, std::string_view data) {
   return chunk;
 }
 
-// A PNG whose header says side x side grey pixels of 8 bits, not interlaced, but whose image data
-// inflates to inflated zero bytes: about a kilobyte on disk per megabyte.
-inline std::string png_bomb(std::uint32_t side, std::uint64_t inflated) {
+// The image header chunk's data for side x side pixels, grey of 8 bits unless told otherwise, not
+// interlaced.
+inline std::string header_data(std::uint32_t side, char depth = 8, char colour_type = 0) {
   std::string header;
   for (int i = 0; i < 2; ++i) {
     for (int shift = 24; shift >= 0; shift -= 8) header += static_cast<char>(side >> shift);
   }
-  header += std::string("\x08\0\0\0\0", 5);  // depth, colour type, compression, filter, interlace
-  z_stream stream{};
-  if (deflateInit(&stream, Z_BEST_COMPRESSION) != Z_OK) throw std::runtime_error("deflateInit");
-  std::vector<Bytef> zeros(std::size_t{1} << 20, 0), out(std::size_t{1} << 16);
-  std::string data;
-  for (std::uint64_t left = inflated;;) {
+  // Compression, filter and interlace method.
+  return header + depth + colour_type + std::string(3, '\0');
+}
+
+// Deflates count zero bytes through stream into out, the last of them with flush.
+inline void deflate_zeros(z_stream& stream, std::uint64_t count, int flush, std::string& out) {
+  std::vector<Bytef> zeros(std::size_t{1} << 20, 0), piece(std::size_t{1} << 16);
+  for (std::uint64_t left = count;;) {
     const std::size_t now = left < zeros.size() ? static_cast<std::size_t>(left) : zeros.size();
     stream.next_in = zeros.data();
     stream.avail_in = static_cast<uInt>(now);
     left -= now;
-    const int flush = left == 0 ? Z_FINISH : Z_NO_FLUSH;
-    int result = Z_OK;
+    const int this_flush = left == 0 ? flush : Z_NO_FLUSH;
     do {
-      stream.next_out = out.data();
-      stream.avail_out = static_cast<uInt>(out.size());
-      result = deflate(&stream, flush);
-      data.append(reinterpret_cast<const char*>(out.data()), out.size() - stream.avail_out);
+      stream.next_out = piece.data();
+      stream.avail_out = static_cast<uInt>(piece.size());
+      deflate(&stream, this_flush);
+      out.append(reinterpret_cast<const char*>(piece.data()), piece.size() - stream.avail_out);
     } while (stream.avail_out == 0);
-    if (result == Z_STREAM_END) break;
+    if (left == 0) return;
   }
+}
+
+// A PNG whose header says side x side grey pixels of 8 bits, not interlaced, but whose image data
+// inflates to inflated zero bytes: about a kilobyte on disk per megabyte.
+inline std::string png_bomb(std::uint32_t side, std::uint64_t inflated) {
+  z_stream stream{};
+  if (deflateInit(&stream, Z_BEST_COMPRESSION) != Z_OK) throw std::runtime_error("deflateInit");
+  std::string data;
+  deflate_zeros(stream, inflated, Z_FINISH, data);
   deflateEnd(&stream);
-  return "\x89PNG\r\n\x1a\n" + png_chunk("IHDR", header) + png_chunk("IDAT", data) +
+  return "\x89PNG\r\n\x1a\n" + png_chunk("IHDR", header_data(side)) + png_chunk("IDAT", data) +
          png_chunk("IEND", "");
+}
+
+// side x side pixels of 16-bit RGBA, all zero, that inflate to 8 bytes a pixel and take about a
+// thousandth of that on disk.
+inline std::string zero_rgba16_png(std::uint32_t side) {
+  z_stream stream{};
+  if (deflateInit(&stream, Z_BEST_COMPRESSION) != Z_OK) throw std::runtime_error("deflateInit");
+  std::string data;
+  deflate_zeros(stream, std::uint64_t{side} * (1 + std::uint64_t{side} * 8), Z_FINISH, data);
+  deflateEnd(&stream);
+  return "\x89PNG\r\n\x1a\n" + png_chunk("IHDR", header_data(side, 16, 6)) +
+         png_chunk("IDAT", data) + png_chunk("IEND", "");
 }
 
 inline void write_png_bomb(const std::filesystem::path& file, std::uint32_t side,

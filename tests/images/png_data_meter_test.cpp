@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "huge_png.hpp"
+#include "ui/png_chunks.hpp"
 
 namespace zarnu {
 
@@ -52,17 +53,11 @@ std::string libpng_picture(const Layout& layout) {
   return file;
 }
 
-std::uint32_t big_endian(std::string_view bytes) {
-  std::uint32_t value = 0;
-  for (const char byte : bytes.substr(0, 4)) value = value << 8 | static_cast<std::uint8_t>(byte);
-  return value;
-}
-
 // The header chunk's data, and how many bytes all image data chunks inflate to.
 std::pair<std::string, std::uint64_t> header_and_inflated_size(const std::string& png) {
   std::string header, data;
   for (std::size_t at = 8; at + 8 <= png.size();) {
-    const std::uint32_t length = big_endian(png.substr(at));
+    const std::uint32_t length = png_big_endian(png.substr(at));
     const std::string type = png.substr(at + 4, 4);
     if (type == "IHDR") header = png.substr(at + 8, length);
     if (type == "IDAT") data += png.substr(at + 8, length);
@@ -146,6 +141,31 @@ TEST(PngDataMeter, AcceptsDataUpToWhatTheHeaderImpliesAndNoMore) {
     for (const std::size_t piece : {std::size_t{1}, std::size_t{7}, c.png.size()}) {
       EXPECT_EQ(meter_accepts(c.png, piece), c.accepted) << c.what << ", pieces of " << piece;
     }
+  }
+}
+
+// A 2 x 2 grey picture, whose image data may inflate to 6 bytes, with its stream in two data
+// chunks: the first flushed after first zero bytes, so that they inflate from it alone, the second
+// with 64 MB more. The first piece ends with the first data chunk, the second holds the rest.
+std::pair<std::string, std::string> bomb_in_two_pieces(std::uint64_t first) {
+  z_stream stream{};
+  if (deflateInit(&stream, Z_BEST_COMPRESSION) != Z_OK) throw std::runtime_error("deflateInit");
+  std::string flushed, rest;
+  test_support::deflate_zeros(stream, first, Z_SYNC_FLUSH, flushed);
+  test_support::deflate_zeros(stream, std::uint64_t{64} << 20, Z_FINISH, rest);
+  deflateEnd(&stream);
+  return {"\x89PNG\r\n\x1a\n" + test_support::png_chunk("IHDR", test_support::header_data(2)) +
+              test_support::png_chunk("IDAT", flushed),
+          test_support::png_chunk("IDAT", rest) + test_support::png_chunk("IEND", "")};
+}
+
+// Long before the stream ends: a bomb is not inflated to its end.
+TEST(PngDataMeter, RefusesThePieceWhoseDataCrossesTheBound) {
+  for (const std::uint64_t first : {6, 7}) {
+    const auto [crossing_or_not, rest] = bomb_in_two_pieces(first);
+    PngDataMeter meter;
+    EXPECT_EQ(meter.take(crossing_or_not), first <= 6) << first << " bytes in the first piece";
+    EXPECT_FALSE(meter.take(rest)) << first << " bytes in the first piece";
   }
 }
 

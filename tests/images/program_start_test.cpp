@@ -57,6 +57,28 @@ TEST(ProgramStart, PicturesWhoseDataInflatesBeyondTheirHeaderCostNoMemory) {
       << *without.peak_memory_kb;
 }
 
+// Four pictures of 4096 x 4096 pixels of 16-bit RGBA, each holding hundreds of megabytes while it
+// is decoded: they cost little more than one. (The fault: four at once, over a gigabyte.)
+TEST(ProgramStart, LargePicturesAreDecodedOneAtATime) {
+  test_support::TempDir dir;
+  const std::string large = test_support::zero_rgba16_png(4096);
+  const auto peak_kb_beside = [&](int pictures) {
+    const fs::path beside = dir.path() / std::to_string(pictures);
+    fs::create_directories(beside);
+    fs::copy_file(UPDATER_EXE, beside / "updater-beside-large-pictures");
+    for (int step = 1; step <= pictures; ++step) {
+      std::ofstream(beside / (std::to_string(step) + ".png"), std::ios::binary) << large;
+    }
+    const test_support::ProgramRun run = test_support::run_until_window(
+        {beside / "updater-beside-large-pictures", dir.path(), true, std::chrono::seconds(60)});
+    EXPECT_TRUE(run.peak_memory_kb) << describe(run);
+    return run.peak_memory_kb.value_or(0);
+  };
+  const long none = peak_kb_beside(0), one = peak_kb_beside(1), four = peak_kb_beside(4);
+  EXPECT_LT(four - none, 2 * (one - none))
+      << "peak KB without pictures " << none << ", beside one " << one << ", beside four " << four;
+}
+
 }  // namespace
 
 }  // namespace zarnu

@@ -108,8 +108,13 @@ TEST(WindowsFiles, ReadRegularFileReadsOnlyAWholeFileOfItsSize) {
   EXPECT_EQ(read(file, 199999), std::nullopt);
   EXPECT_EQ(read(dir.path(), 0), std::nullopt);
   EXPECT_EQ(read(dir.path() / "NUL", 0), std::nullopt);
-  EXPECT_EQ(read_regular_file_start(file, 4), "ffff");
-  EXPECT_EQ(read_regular_file_start(dir.path() / "NUL", 4), std::nullopt);
+  std::optional<OpenFile> opened = open_regular_file(file);
+  ASSERT_TRUE(opened);
+  EXPECT_EQ(opened->size, 200000u);
+  EXPECT_EQ(read_next(opened->fd.get(), 4), "ffff");
+  EXPECT_EQ(read_next(opened->fd.get(), 3), "fff");
+  EXPECT_FALSE(open_regular_file(dir.path() / "NUL"));
+  EXPECT_FALSE(open_regular_file(dir.path()));
 
   // Through a descriptor: read from the start, its position left where it was.
   const int fd = open_for_reading(file);
