@@ -166,8 +166,8 @@ add_source_entries
 install_headers
 step tcl "tcl 8.6 static 2 neutral prefix" build_tcl
 step zlib-headers "zlib of tcl 8.6 1" install_zlib_headers
-step tk "tk 8.6 static 2 $(sha256sum "$root/scripts/patches/tk-win-font-supplementary.patch")" build_tk
+step tk "tk 8.6 static 2 $(sha256sum <"$root/scripts/patches/tk-win-font-supplementary.patch")" build_tk
 step pixman "pixman static 1" build_pixman
-step bossac "bossac 1.9.1 static 3 $(sha256sum "$root/win/system_dlls_only.c")" build_bossac
+step bossac "bossac 1.9.1 static 3 $(sha256sum <"$root/win/system_dlls_only.c")" build_bossac
 step googletest "googletest static 1" build_googletest
 echo "Windows toolchain ready: $prefix"
