@@ -1,0 +1,69 @@
+#include "ui/log_menu.hpp"
+
+#include <string>
+
+#include "ui/dialogs.hpp"
+#include "ui/tk.hpp"
+
+namespace zarnu {
+
+namespace {
+
+constexpr const char* kMenuCommand = "updater_log_menu";
+constexpr const char* kCopyCommand = "updater_log_copy";
+constexpr const char* kSaveCommand = "updater_log_save";
+
+// Opens the menu where the pointer is, or for a key at the log's upper left corner.
+void post_menu(tk::Interp& root, const std::string& log_text, const tk::CommandWords& words) {
+  root.call({"focus", log_text});
+  std::string x, y;
+  if (words.size() == 3) {
+    x = words[1];
+    y = words[2];
+  } else {
+    x = std::to_string(std::stoi(root.call({"winfo", "rootx", log_text})) + 10);
+    y = std::to_string(std::stoi(root.call({"winfo", "rooty", log_text})) + 10);
+  }
+  root.call({"tk_popup", log_menu_of(log_text), x, y});
+}
+
+}  // namespace
+
+std::string log_menu_of(const std::string& log_text) { return log_text + ".menu"; }
+
+void setup_log_menu(tk::Interp& root, Dialogs& dialogs, const std::string& log_text,
+                    const std::string& firmware) {
+  const std::string menu = log_menu_of(log_text);
+  root.call({"menu", menu, "-tearoff", "0"});
+  root.create_command(kCopyCommand,
+                      [&root, log_text](const tk::CommandWords&) { copy_log(root, log_text); });
+  root.create_command(kSaveCommand, [&root, &dialogs, log_text, firmware](const tk::CommandWords&) {
+    save_log(root, dialogs, log_text, firmware);
+  });
+  root.create_command(kMenuCommand, [&root, log_text](const tk::CommandWords& words) {
+    post_menu(root, log_text, words);
+  });
+  root.call({menu, "add", "command", "-label", "Alles kopieren", "-command", kCopyCommand});
+  root.call({menu, "add", "command", "-label", "Protokoll speichern…", "-command", kSaveCommand});
+
+  const std::string post = kMenuCommand;
+  root.call({"bind", log_text, "<Button-3>", post + " %X %Y"});
+  root.call({"bind", log_text, "<Shift-Key-F10>", post});
+  // Tk names the menu key after the system's own keysym.
+  const bool windows = root.call({"tk", "windowingsystem"}) == "win32";
+  root.call({"bind", log_text, windows ? "<Key-App>" : "<Key-Menu>", post});
+
+  // Tk's text takes the focus on a click only where it is enabled, except on Windows.
+  root.call({"bind", log_text, "<Button-1>", "focus %W"});
+  // On X11 Ctrl+A is Tk's "start of line", which would drop the selection again.
+  root.call({"bind", log_text, "<Control-Key-a>", "%W tag add sel 1.0 end; break"});
+  root.call({"bind", log_text, "<Control-Lock-Key-A>", "%W tag add sel 1.0 end; break"});
+}
+
+void copy_log(tk::Interp& root, const std::string& log_text) {
+  const std::string content = root.call({log_text, "get", "1.0", "end-1c"});
+  root.call({"clipboard", "clear", "-displayof", log_text});
+  root.call({"clipboard", "append", "-displayof", log_text, "--", content});
+}
+
+}  // namespace zarnu
