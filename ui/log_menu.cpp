@@ -12,6 +12,7 @@ namespace {
 constexpr const char* kMenuCommand = "updater_log_menu";
 constexpr const char* kCopyCommand = "updater_log_copy";
 constexpr const char* kSaveCommand = "updater_log_save";
+constexpr const char* kCopySelectionCommand = "updater_log_copy_selection";
 
 // Opens the menu where the pointer is, or for a key at the log's upper left corner.
 void post_menu(tk::Interp& root, const std::string& log_text, const tk::CommandWords& words) {
@@ -27,6 +28,19 @@ void post_menu(tk::Interp& root, const std::string& log_text, const tk::CommandW
   root.call({"tk_popup", log_menu_of(log_text), x, y});
 }
 
+// Tk 8.6 on X11 hands out UTF8_STRING in its internal form, in which a character beyond the BMP
+// (🔧) is two surrogates of three bytes each, which other programs do not read: that type gets
+// the text's real UTF-8. Other types and systems take the text as Tk converts it.
+void put_on_clipboard(tk::Interp& root, const std::string& window, const std::string& text) {
+  root.call({"clipboard", "clear", "-displayof", window});
+  root.call({"clipboard", "append", "-displayof", window, "--", text});
+  if (root.call({"tk", "windowingsystem"}) == "x11") {
+    root.call_with_utf8_bytes({"clipboard", "append", "-displayof", window, "-type", "UTF8_STRING",
+                               "-format", "UTF8_STRING", "--"},
+                              text);
+  }
+}
+
 }  // namespace
 
 std::string log_menu_of(const std::string& log_text) { return log_text + ".menu"; }
@@ -39,6 +53,10 @@ void setup_log_menu(tk::Interp& root, Dialogs& dialogs, const std::string& log_t
                       [&root, log_text](const tk::CommandWords&) { copy_log(root, log_text); });
   root.create_command(kSaveCommand, [&root, &dialogs, log_text, firmware](const tk::CommandWords&) {
     save_log(root, dialogs, log_text, firmware);
+  });
+  root.create_command(kCopySelectionCommand, [&root, log_text](const tk::CommandWords&) {
+    if (root.call({log_text, "tag", "ranges", "sel"}).empty()) return;
+    put_on_clipboard(root, log_text, root.call({log_text, "get", "sel.first", "sel.last"}));
   });
   root.create_command(kMenuCommand, [&root, log_text](const tk::CommandWords& words) {
     post_menu(root, log_text, words);
@@ -56,14 +74,14 @@ void setup_log_menu(tk::Interp& root, Dialogs& dialogs, const std::string& log_t
   // Tk's text takes the focus on a click only where it is enabled, except on Windows.
   root.call({"bind", log_text, "<Button-1>", "focus %W"});
   // On X11 Ctrl+A is Tk's "start of line", which would drop the selection again.
-  root.call({"bind", log_text, "<Control-Key-a>", "%W tag add sel 1.0 end; break"});
-  root.call({"bind", log_text, "<Control-Lock-Key-A>", "%W tag add sel 1.0 end; break"});
+  // Ctrl+C and the system's other copy keys, through the same clipboard as the menu.
+  root.call({"bind", log_text, "<<Copy>>", std::string(kCopySelectionCommand) + "; break"});
+  root.call({"bind", log_text, "<Control-Key-a>", "%W tag add sel 1.0 end-1c; break"});
+  root.call({"bind", log_text, "<Control-Lock-Key-A>", "%W tag add sel 1.0 end-1c; break"});
 }
 
 void copy_log(tk::Interp& root, const std::string& log_text) {
-  const std::string content = root.call({log_text, "get", "1.0", "end-1c"});
-  root.call({"clipboard", "clear", "-displayof", log_text});
-  root.call({"clipboard", "append", "-displayof", log_text, "--", content});
+  put_on_clipboard(root, log_text, root.call({log_text, "get", "1.0", "end-1c"}));
 }
 
 }  // namespace zarnu
