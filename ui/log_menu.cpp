@@ -71,8 +71,6 @@ void setup_log_menu(tk::Interp& root, Dialogs& dialogs, const std::string& log_t
   const bool windows = root.call({"tk", "windowingsystem"}) == "win32";
   root.call({"bind", log_text, windows ? "<Key-App>" : "<Key-Menu>", post});
 
-  // Tk's text takes the focus on a click only where it is enabled, except on Windows.
-  root.call({"bind", log_text, "<Button-1>", "focus %W"});
   // On X11 Ctrl+A is Tk's "start of line", which would drop the selection again.
   // Ctrl+C and the system's other copy keys, through the same clipboard as the menu.
   root.call({"bind", log_text, "<<Copy>>", std::string(kCopySelectionCommand) + "; break"});

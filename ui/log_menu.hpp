@@ -1,6 +1,6 @@
-// The log in the user's hands. A click gives it the focus on every system, so that the mouse
-// selects and Ctrl+C copies while it stays read-only; Ctrl+A selects all of it; the right button,
-// the menu key and Shift+F10 open a menu that copies the whole log or saves it to a file.
+// The log in the user's hands. Tk's text takes the focus on a click, read-only as it is, so the
+// mouse selects and Ctrl+C copies; Ctrl+A selects all of it; the right button, the menu key and
+// Shift+F10 open a menu that copies the whole log or saves it to a file.
 #pragma once
 
 #include <string>

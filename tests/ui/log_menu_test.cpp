@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 #include <unistd.h>
+// After gtest: Xlib, which tk.h brings, defines None as a macro.
+#include <tk.h>
 
 #include <filesystem>
 #include <functional>
@@ -41,6 +43,8 @@ class LogMenu : public test_support::AppWindow {
   }
 
   std::optional<std::string> clipboard() {
+    // Tk's claim on the clipboard must reach the server before the question does.
+    XSync(Tk_Display(Tk_MainWindow(tk.raw())), False);
     test_support::X11ClipboardReader reader;
     return reader.read([] { Tcl_DoOneEvent(TCL_DONT_WAIT | TCL_ALL_EVENTS); });
   }
