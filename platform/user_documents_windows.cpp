@@ -50,7 +50,7 @@ std::tm local_time(std::time_t when) {
 void save_user_file(std::string_view target, std::string_view content) {
   const std::filesystem::path path = path_from_utf8(target);
   const DWORD attributes = ::GetFileAttributesW(path.c_str());
-  // Moving over a read-only file is refused by some versions of Windows and not by others.
+  // Wine moves a file over a read-only one as over any other: refused here alike everywhere.
   if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0 &&
       (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
     throw std::runtime_error("kann " + std::string(target) +
