@@ -26,6 +26,7 @@
 #include "tests/support/idle_platform.hpp"
 #include "tests/support/startup_parts.hpp"
 #include "tests/support/tk_session.hpp"
+#include "tests/windows/check_lines.hpp"
 #include "ui/log_menu.hpp"
 
 namespace zarnu {
@@ -34,14 +35,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using test_support::pump_until;
-
-int failures = 0;
-
-void check(bool passed, const std::string& what) {
-  std::printf("%s: %s\n", passed ? "PASS" : "FAIL", what.c_str());
-  std::fflush(stdout);
-  if (!passed) ++failures;
-}
+using wine_checks::check;
 
 void say(const char* line) {
   std::printf("%s\n", line);
@@ -152,7 +146,7 @@ int run_checks(char** argv) {
   check_copy(app);
   check_save(app);
   check(dialogs.shown.empty(), "no error box");
-  end_program(failures == 0 ? 0 : 1);
+  end_program(wine_checks::exit_status());
 }
 
 }  // namespace

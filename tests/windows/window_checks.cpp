@@ -1,7 +1,8 @@
 // The window under Wine on a 1366x768 screen, in the real program's start-up: it fits the work
-// area with its frame, Return presses the focused start button as Space does (a disabled one
-// ignores it), and starting an update brings the status panel into view. Prints one line
-// per check and ends with status 1 when one fails.
+// area with its frame, Tab shows the start button it reaches and Page Down scrolls, Return
+// presses the focused start button as Space does (a disabled one ignores it), and starting an
+// update brings the status panel into view. Prints one line per check and ends with status 1
+// when one fails.
 #include <tk.h>
 #include <windows.h>
 
@@ -14,6 +15,7 @@
 #include "tests/support/idle_platform.hpp"
 #include "tests/support/startup_parts.hpp"
 #include "tests/support/tk_session.hpp"
+#include "tests/windows/check_lines.hpp"
 
 namespace zarnu {
 
@@ -21,14 +23,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using test_support::pump_until;
-
-int failures = 0;
-
-void check(bool passed, const std::string& what) {
-  std::printf("%s: %s\n", passed ? "PASS" : "FAIL", what.c_str());
-  std::fflush(stdout);
-  if (!passed) ++failures;
-}
+using wine_checks::check;
 
 int number(tk::Interp& root, std::initializer_list<std::string_view> words) {
   return static_cast<int>(std::stod(root.call(words)));
@@ -52,6 +47,35 @@ void check_fit(tk::Interp& root) {
   check(fits, "the window fits the work area: " + described);
   check(number(root, {"winfo", "height", "."}) < 850,
         "the window is lower than 850: " + root.call({"winfo", "height", "."}));
+}
+
+// Whether widget lies wholly within the canvas's view.
+bool shown(KV510FlasherGUI& app, const std::string& widget) {
+  tk::Interp& root = app.root;
+  root.call({"update"});
+  const int top =
+      number(root, {"winfo", "rooty", widget}) - number(root, {"winfo", "rooty", app.canvas});
+  return top >= 0 && top + number(root, {"winfo", "height", widget}) <=
+                         number(root, {"winfo", "height", app.canvas});
+}
+
+void check_keyboard_scrolling(KV510FlasherGUI& app) {
+  tk::Interp& root = app.root;
+  root.call({app.canvas, "yview", "moveto", "0"});
+  root.call({"focus", "-force", "."});
+  root.call({"update"});
+  for (int i = 0; i < 6 && root.call({"focus"}) != app.start_btn; ++i) {
+    const std::string focus = root.call({"focus"});
+    root.call({"event", "generate", focus.empty() ? "." : focus, "<Key-Tab>"});
+    root.call({"update"});
+  }
+  check(root.call({"focus"}) == app.start_btn && shown(app, app.start_btn),
+        "Tab reaches the start button and scrolls it into view");
+  root.call({app.canvas, "yview", "moveto", "0"});
+  root.call({"event", "generate", app.start_btn, "<Key-Next>"});
+  root.call({"update"});
+  check(number(root, {app.canvas, "canvasy", "0"}) > 0, "Page Down scrolls the content");
+  root.call({app.canvas, "yview", "moveto", "0"});
 }
 
 void check_keys(KV510FlasherGUI& app, test_support::RecordingDialogs& dialogs) {
@@ -118,9 +142,10 @@ int run_checks(char** argv) {
   pump_until([&] { return root.call({"winfo", "viewable", "."}) == "1"; }, 30s);
 
   check_fit(root);
+  check_keyboard_scrolling(app);
   check_keys(app, dialogs);
   check_status_scroll(app, dialogs, root.call({"info", "nameofexecutable"}));
-  end_program(failures == 0 ? 0 : 1);
+  end_program(wine_checks::exit_status());
 }
 
 }  // namespace
