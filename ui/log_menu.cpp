@@ -71,9 +71,9 @@ void setup_log_menu(tk::Interp& root, Dialogs& dialogs, const std::string& log_t
   const bool windows = root.call({"tk", "windowingsystem"}) == "win32";
   root.call({"bind", log_text, windows ? "<Key-App>" : "<Key-Menu>", post});
 
-  // On X11 Ctrl+A is Tk's "start of line", which would drop the selection again.
   // Ctrl+C and the system's other copy keys, through the same clipboard as the menu.
   root.call({"bind", log_text, "<<Copy>>", std::string(kCopySelectionCommand) + "; break"});
+  // On X11 Ctrl+A is Tk's "start of line", which would drop the selection again.
   root.call({"bind", log_text, "<Control-Key-a>", "%W tag add sel 1.0 end-1c; break"});
   root.call({"bind", log_text, "<Control-Lock-Key-A>", "%W tag add sel 1.0 end-1c; break"});
 }

@@ -17,17 +17,10 @@ namespace {
 std::string ask_for_file(tk::Interp& root, const std::tm& now) {
   const std::string file_types = root.call({"list", root.call({"list", "Textdateien", ".txt"}),
                                             root.call({"list", "Alle Dateien", "*"})});
-  std::vector<std::string> words{"tk_getSaveFile",
-                                 "-parent",
-                                 ".",
-                                 "-title",
-                                 "Protokoll speichern",
-                                 "-initialfile",
-                                 saved_log_file_name(now),
-                                 "-defaultextension",
-                                 ".txt",
-                                 "-filetypes",
-                                 file_types};
+  std::vector<std::string> words{"tk_getSaveFile", "-parent", ".", "-title", "Protokoll speichern"};
+  words.insert(words.end(),
+               {"-initialfile", saved_log_file_name(now), "-defaultextension", ".txt"});
+  words.insert(words.end(), {"-filetypes", file_types});
   if (const std::optional<std::string> folder = documents_folder()) {
     words.insert(words.end(), {"-initialdir", *folder});
   }
