@@ -1,10 +1,10 @@
 // The log's menu under Wine, in the real program's start-up: the right button opens it over the
-// log (the script takes its picture then), "Alles kopieren" puts the log on the clipboard as
-// Unicode text with Windows line ends, and "Protokoll speichern…" opens the system's own dialog,
-// which proposes a dated name in the documents folder; accepted as it stands (the script takes
-// its picture first), it saves the header and the log there. A helper thread plays the user
-// while the GUI thread sits in the menu's or the dialog's own loop. Prints one line per check
-// and ends with status 1 when one fails.
+// log (the script takes its picture then), as do the menu key and Shift+F10; "Alles kopieren" puts
+// the log on the clipboard as Unicode text with Windows line ends, and "Protokoll speichern…" opens
+// the system's own dialog, which proposes a dated name in the documents folder; accepted as it
+// stands (the script takes its picture first), it saves the header and the log there. A helper
+// thread plays the user while the GUI thread sits in the menu's or the dialog's own loop. Prints
+// one line per check and ends with status 1 when one fails.
 #include <tk.h>
 #include <windows.h>
 
@@ -73,19 +73,25 @@ std::string with_crlf(const std::string& text) {
   return out;
 }
 
-void check_menu_opens(KV510FlasherGUI& app) {
+// The menu opened by event, closed again by the helper thread; the first one stays open for the
+// script's picture.
+void check_menu_opens(KV510FlasherGUI& app, const char* event, bool picture) {
   std::atomic<bool> seen{false};
   std::thread user([&] {
     const HWND menu = wait_for_window(L"#32768", nullptr, 10s);
     seen = menu != nullptr;
     if (menu == nullptr) return;
-    say("MENU OPEN");
-    std::this_thread::sleep_for(3s);  // the script's picture
+    if (picture) {
+      say("MENU OPEN");
+      std::this_thread::sleep_for(3s);
+    }
     ::PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
   });
-  app.root.call({"event", "generate", app.log_text, "<Button-3>", "-x", "60", "-y", "30"});
+  app.root.call({"focus", "-force", app.log_text});
+  app.root.call({"update"});
+  app.root.call({"event", "generate", app.log_text, event, "-x", "60", "-y", "30"});
   user.join();
-  check(seen, "the right button opens the menu");
+  check(seen, std::string(event) + " on the log opens its menu");
 }
 
 void check_copy(KV510FlasherGUI& app) {
@@ -142,7 +148,9 @@ int run_checks(char** argv) {
   app.scroll_status_into_view();
   root.call({"update"});
 
-  check_menu_opens(app);
+  check_menu_opens(app, "<Button-3>", true);
+  check_menu_opens(app, "<Key-App>", false);
+  check_menu_opens(app, "<Shift-Key-F10>", false);
   check_copy(app);
   check_save(app);
   check(dialogs.shown.empty(), "no error box");
