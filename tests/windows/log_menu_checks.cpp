@@ -19,12 +19,9 @@
 #include <thread>
 
 #include "app/app.hpp"
-#include "app/startup.hpp"
 #include "platform/path_text.hpp"
 #include "platform/user_documents.hpp"
 #include "platform/win32_text.hpp"
-#include "tests/support/idle_platform.hpp"
-#include "tests/support/startup_parts.hpp"
 #include "tests/support/tk_session.hpp"
 #include "tests/windows/check_lines.hpp"
 #include "ui/log_menu.hpp"
@@ -34,7 +31,6 @@ namespace zarnu {
 namespace {
 
 using namespace std::chrono_literals;
-using test_support::pump_until;
 using wine_checks::check;
 
 void say(const char* line) {
@@ -133,20 +129,12 @@ void check_save(KV510FlasherGUI& app) {
   check(found, "the proposed name in the documents folder " + to_utf8(documents.native()));
 }
 
-int run_checks(char** argv) {
-  Tcl_Interp* interp = create_main_window(argv[0]);
-  if (interp == nullptr) return 2;
-  tk::Interp root(interp);
-  test_support::IdlePlatform platform;
-  test_support::RecordingDialogs dialogs;
-  test_support::StartupParts parts;
-  KV510FlasherGUI app(root, platform.platform(), dialogs, parts.carried, parts.pictures);
-  pump_until([&] { return root.call({"winfo", "viewable", "."}) == "1"; }, 30s);
+void run_checks(KV510FlasherGUI& app, test_support::RecordingDialogs& dialogs) {
   app.log("🔧 ⚡ ✅ Grüße: [exec rm -rf ~] $env(HOME) {unbalanced \\");
   app.log("Write 100% (256/256 pages)");
   // The log in view, as after the start of an update.
   app.scroll_status_into_view();
-  root.call({"update"});
+  app.root.call({"update"});
 
   check_menu_opens(app, "<Button-3>", true);
   check_menu_opens(app, "<Key-App>", false);
@@ -154,11 +142,12 @@ int run_checks(char** argv) {
   check_copy(app);
   check_save(app);
   check(dialogs.shown.empty(), "no error box");
-  end_program(wine_checks::exit_status());
 }
 
 }  // namespace
 
 }  // namespace zarnu
 
-int main(int /*argc*/, char** argv) { return zarnu::run_checks(argv); }
+int main(int /*argc*/, char** argv) {
+  return zarnu::wine_checks::run_window_checks(argv, zarnu::run_checks);
+}

@@ -11,9 +11,6 @@
 #include <string>
 
 #include "app/app.hpp"
-#include "app/startup.hpp"
-#include "tests/support/idle_platform.hpp"
-#include "tests/support/startup_parts.hpp"
 #include "tests/support/tk_session.hpp"
 #include "tests/windows/check_lines.hpp"
 
@@ -131,25 +128,17 @@ void check_status_scroll(KV510FlasherGUI& app, test_support::RecordingDialogs& d
   check(status_panel_shown(app), "starting an update brings the status panel into view");
 }
 
-int run_checks(char** argv) {
-  Tcl_Interp* interp = create_main_window(argv[0]);
-  if (interp == nullptr) return 2;
-  tk::Interp root(interp);
-  test_support::IdlePlatform platform;
-  test_support::RecordingDialogs dialogs;
-  test_support::StartupParts parts;
-  KV510FlasherGUI app(root, platform.platform(), dialogs, parts.carried, parts.pictures);
-  pump_until([&] { return root.call({"winfo", "viewable", "."}) == "1"; }, 30s);
-
-  check_fit(root);
+void run_checks(KV510FlasherGUI& app, test_support::RecordingDialogs& dialogs) {
+  check_fit(app.root);
   check_keyboard_scrolling(app);
   check_keys(app, dialogs);
-  check_status_scroll(app, dialogs, root.call({"info", "nameofexecutable"}));
-  end_program(wine_checks::exit_status());
+  check_status_scroll(app, dialogs, app.root.call({"info", "nameofexecutable"}));
 }
 
 }  // namespace
 
 }  // namespace zarnu
 
-int main(int /*argc*/, char** argv) { return zarnu::run_checks(argv); }
+int main(int /*argc*/, char** argv) {
+  return zarnu::wine_checks::run_window_checks(argv, zarnu::run_checks);
+}
