@@ -1,9 +1,9 @@
-#include <charconv>
 #include <string>
 
 #include "app/app.hpp"
 #include "text/log_line.hpp"
-#include "ui/scroll_into_view.hpp"
+#include "ui/content_view.hpp"
+#include "ui/log_menu.hpp"
 #include "ui/window_paths.hpp"
 
 namespace zarnu {
@@ -11,15 +11,6 @@ namespace zarnu {
 using window_paths::child_path;
 
 namespace {
-
-// A number as Tk gives it, read without regard to the C locale.
-double tk_number(const std::string& text) {
-  double value = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size())
-    throw tk::Error("keine Zahl: " + text);
-  return value;
-}
 
 // The hidden peer of the log through which lines are appended.
 std::string writer_of(const std::string& log_frame) { return child_path(log_frame, "writer"); }
@@ -62,22 +53,13 @@ void KV510FlasherGUI::setup_status_frame(const std::string& parent) {
   root.call({log_text, "peer", "create", writer_of(log_frame), "-state", "normal"});
   root.call({writer_of(log_frame), "insert", "end", "Firmware: " + version_name + "\n"});
   root.call({writer_of(log_frame), "insert", "end", "Bereit für Softwareupdate...\n"});
+  // In the order of Tab, so that the menu key reaches the log without the mouse.
+  root.call({log_text, "configure", "-takefocus", "1"});
+  setup_log_menu(root, dialogs, log_text, version_name);
 }
 
 void KV510FlasherGUI::scroll_status_into_view() {
-  root.call({"update", "idletasks"});
-  const std::string panel = root.call({"winfo", "parent", status_label});
-  // The content frame sits at the canvas's origin, so its own coordinates are the canvas's.
-  const double top = tk_number(root.call({"winfo", "y", panel}));
-  const double bottom = top + tk_number(root.call({"winfo", "height", panel}));
-  const double view_top = tk_number(root.call({canvas, "canvasy", "0"}));
-  const double view_height = tk_number(root.call({"winfo", "height", canvas}));
-  const double content_height =
-      tk_number(root.call({"lindex", root.call({canvas, "cget", "-scrollregion"}), "3"}));
-  const double new_top = view_top_showing(top, bottom, view_top, view_height);
-  if (content_height > 0 && new_top != view_top) {
-    root.call({canvas, "yview", "moveto", std::to_string(new_top / content_height)});
-  }
+  show_in_view(root, canvas, window_paths::kContent, root.call({"winfo", "parent", status_label}));
 }
 
 void KV510FlasherGUI::log(std::string_view message) {

@@ -66,6 +66,15 @@ std::string Interp::call(const std::vector<std::string>& words) {
   return call_objv(objs.size(), objs.data());
 }
 
+std::string Interp::call_with_utf8_bytes(std::initializer_list<std::string_view> words,
+                                         std::string_view last) {
+  ObjWords objs;
+  for (std::string_view word : words) objs.add(new_string(utf8_, word));
+  const std::string repaired = text::to_valid_utf8(last);
+  objs.add(Tcl_NewStringObj(repaired.data(), static_cast<int>(repaired.size())));
+  return call_objv(objs.size(), objs.data());
+}
+
 std::string Interp::call_objv(int count, Tcl_Obj* const* objv) {
   const int code = Tcl_EvalObjv(interp_, count, objv, TCL_EVAL_GLOBAL);
   std::string result = from_tcl(utf8_, Tcl_GetObjResult(interp_));

@@ -42,6 +42,12 @@ class Interp {
   std::string call(std::initializer_list<std::string_view> words);
   std::string call(const std::vector<std::string>& words);
 
+  // The same, with one more word handed over as the bytes of standard UTF-8, not in Tcl's internal
+  // form: for the one path of Tk that passes a string's bytes on as UTF-8 untouched (UTF8_STRING
+  // of the X11 selection), where the internal form's surrogates would reach other programs.
+  std::string call_with_utf8_bytes(std::initializer_list<std::string_view> words,
+                                   std::string_view last);
+
   void set_var(const char* name, std::string_view value);
   void set_var(const char* name, double value);
   std::string get_var(const char* name);

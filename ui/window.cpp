@@ -2,6 +2,7 @@
 #include <string>
 
 #include "app/app.hpp"
+#include "ui/content_view.hpp"
 #include "ui/mousewheel.hpp"
 #include "ui/window_paths.hpp"
 
@@ -72,6 +73,7 @@ void KV510FlasherGUI::setup_ui() {
   // Tk 8.6 on X11 reports the wheel as buttons 4 and 5, never as <MouseWheel>.
   root.call({"bind", "all", "<Button-4>", wheel + " 120"});
   root.call({"bind", "all", "<Button-5>", wheel + " -120"});
+  setup_keyboard_scrolling(root, canvas, kContent);
 }
 
 void KV510FlasherGUI::setup_button_frame(const std::string& parent) {

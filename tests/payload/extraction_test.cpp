@@ -1,10 +1,8 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
-#include <csignal>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -14,6 +12,7 @@
 #include "payload/carried_files.hpp"
 #include "platform/files.hpp"
 #include "platform/temp_directory.hpp"
+#include "tests/support/file_size_limit.hpp"
 #include "tests/support/files.hpp"
 #include "tests/support/runtime_directory_cases.hpp"
 #include "tests/support/temp_dir.hpp"
@@ -48,23 +47,6 @@ ino_t inode_of(const fs::path& file) {
   struct stat info {};
   return lstat(file.c_str(), &info) == 0 ? info.st_ino : 0;
 }
-
-// Makes every write to a file fail beyond a few bytes, as a full disk would; unlike permissions
-// it also binds root.
-class FileSizeLimit {
- public:
-  FileSizeLimit() {
-    std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &saved_);
-    rlimit limit = saved_;
-    limit.rlim_cur = 4;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() { setrlimit(RLIMIT_FSIZE, &saved_); }
-
- private:
-  rlimit saved_{};
-};
 
 class Extraction : public ::testing::Test {
  protected:
@@ -191,7 +173,7 @@ TEST_F(Extraction, TargetThatCannotBeReplacedIsUsedOnlyWithTheSameContent) {
 
     ExtractedFiles files;
     if (c.disk_full) {
-      FileSizeLimit limit;
+      test_support::FileSizeLimit limit;
       files = run(firmware, bossac);
     } else {
       files = run(firmware, bossac);

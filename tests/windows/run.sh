@@ -26,3 +26,5 @@ bash "$here/wine_planted_dll_test.sh" "$windows/zarnu-updater.exe" \
   "$windows/tests/platform/windows/dll-search/planted.dll" "$windows/wine-tests/planted-dlls"
 bash "$here/wine_start_failure_test.sh" "$windows/zarnu-updater.exe" \
   "$windows/wine-tests/start-failure"
+bash "$here/wine_log_menu_test.sh" "$windows/tests/windows/log_menu_checks.exe" \
+  "$windows/wine-tests/log-menu"

@@ -1,7 +1,8 @@
 // The window under Wine on a 1366x768 screen, in the real program's start-up: it fits the work
-// area with its frame, Return presses the focused start button as Space does (a disabled one
-// ignores it), and starting an update brings the status panel into view. Prints one line
-// per check and ends with status 1 when one fails.
+// area with its frame, Tab shows the start button it reaches and Page Down scrolls, Return
+// presses the focused start button as Space does (a disabled one ignores it), and starting an
+// update brings the status panel into view. Prints one line per check and ends with status 1
+// when one fails.
 #include <tk.h>
 #include <windows.h>
 
@@ -10,10 +11,8 @@
 #include <string>
 
 #include "app/app.hpp"
-#include "app/startup.hpp"
-#include "tests/support/idle_platform.hpp"
-#include "tests/support/startup_parts.hpp"
 #include "tests/support/tk_session.hpp"
+#include "tests/windows/check_lines.hpp"
 
 namespace zarnu {
 
@@ -21,14 +20,7 @@ namespace {
 
 using namespace std::chrono_literals;
 using test_support::pump_until;
-
-int failures = 0;
-
-void check(bool passed, const std::string& what) {
-  std::printf("%s: %s\n", passed ? "PASS" : "FAIL", what.c_str());
-  std::fflush(stdout);
-  if (!passed) ++failures;
-}
+using wine_checks::check;
 
 int number(tk::Interp& root, std::initializer_list<std::string_view> words) {
   return static_cast<int>(std::stod(root.call(words)));
@@ -52,6 +44,35 @@ void check_fit(tk::Interp& root) {
   check(fits, "the window fits the work area: " + described);
   check(number(root, {"winfo", "height", "."}) < 850,
         "the window is lower than 850: " + root.call({"winfo", "height", "."}));
+}
+
+// Whether widget lies wholly within the canvas's view.
+bool shown(KV510FlasherGUI& app, const std::string& widget) {
+  tk::Interp& root = app.root;
+  root.call({"update"});
+  const int top =
+      number(root, {"winfo", "rooty", widget}) - number(root, {"winfo", "rooty", app.canvas});
+  return top >= 0 && top + number(root, {"winfo", "height", widget}) <=
+                         number(root, {"winfo", "height", app.canvas});
+}
+
+void check_keyboard_scrolling(KV510FlasherGUI& app) {
+  tk::Interp& root = app.root;
+  root.call({app.canvas, "yview", "moveto", "0"});
+  root.call({"focus", "-force", "."});
+  root.call({"update"});
+  for (int i = 0; i < 6 && root.call({"focus"}) != app.start_btn; ++i) {
+    const std::string focus = root.call({"focus"});
+    root.call({"event", "generate", focus.empty() ? "." : focus, "<Key-Tab>"});
+    root.call({"update"});
+  }
+  check(root.call({"focus"}) == app.start_btn && shown(app, app.start_btn),
+        "Tab reaches the start button and scrolls it into view");
+  root.call({app.canvas, "yview", "moveto", "0"});
+  root.call({"event", "generate", app.start_btn, "<Key-Next>"});
+  root.call({"update"});
+  check(number(root, {app.canvas, "canvasy", "0"}) > 0, "Page Down scrolls the content");
+  root.call({app.canvas, "yview", "moveto", "0"});
 }
 
 void check_keys(KV510FlasherGUI& app, test_support::RecordingDialogs& dialogs) {
@@ -107,24 +128,17 @@ void check_status_scroll(KV510FlasherGUI& app, test_support::RecordingDialogs& d
   check(status_panel_shown(app), "starting an update brings the status panel into view");
 }
 
-int run_checks(char** argv) {
-  Tcl_Interp* interp = create_main_window(argv[0]);
-  if (interp == nullptr) return 2;
-  tk::Interp root(interp);
-  test_support::IdlePlatform platform;
-  test_support::RecordingDialogs dialogs;
-  test_support::StartupParts parts;
-  KV510FlasherGUI app(root, platform.platform(), dialogs, parts.carried, parts.pictures);
-  pump_until([&] { return root.call({"winfo", "viewable", "."}) == "1"; }, 30s);
-
-  check_fit(root);
+void run_checks(KV510FlasherGUI& app, test_support::RecordingDialogs& dialogs) {
+  check_fit(app.root);
+  check_keyboard_scrolling(app);
   check_keys(app, dialogs);
-  check_status_scroll(app, dialogs, root.call({"info", "nameofexecutable"}));
-  end_program(failures == 0 ? 0 : 1);
+  check_status_scroll(app, dialogs, app.root.call({"info", "nameofexecutable"}));
 }
 
 }  // namespace
 
 }  // namespace zarnu
 
-int main(int /*argc*/, char** argv) { return zarnu::run_checks(argv); }
+int main(int /*argc*/, char** argv) {
+  return zarnu::wine_checks::run_window_checks(argv, zarnu::run_checks);
+}
