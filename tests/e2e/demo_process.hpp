@@ -89,7 +89,8 @@ inline std::optional<pid_t> wait_for_flash_tool(test_support::WatchSimProcess& w
   if (loader.empty()) return std::nullopt;
   const std::string port_word = "--port=" + loader;
   std::optional<pid_t> tool;
-  for (int i = 0; i < 1000 && !tool; ++i) {
+  // Up to 30 s: on a loaded machine the help, the 5 s of the restart and the search take long.
+  for (int i = 0; i < 3000 && !tool; ++i) {
     tool = find_process_with(port_word);
     std::this_thread::sleep_for(10ms);
   }

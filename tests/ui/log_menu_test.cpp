@@ -114,7 +114,10 @@ TEST_F(LogMenu, AClickGivesTheFocusCtrlASelectsAllAndCtrlCCopiesWhileTheLogStays
   tk.call({"event", "generate", app->log_text, "<Button-1>", "-x", "5", "-y", "5"});
   tk.call({"event", "generate", app->log_text, "<ButtonRelease-1>", "-x", "5", "-y", "5"});
   tk.call({"update"});
-  ASSERT_EQ(tk.call({"focus"}), app->log_text) << "the click left the focus elsewhere";
+  // Asked of the window rather than of the display, whose focus a test beside this one on the
+  // same display may hold at that moment.
+  ASSERT_EQ(tk.call({"focus", "-lastfor", app->log_text}), app->log_text)
+      << "the click left the focus elsewhere";
 
   tk.call({"event", "generate", app->log_text, "<Control-Key-a>"});
   EXPECT_EQ(tk.call({app->log_text, "get", "sel.first", "sel.last"}), before);
