@@ -73,11 +73,7 @@ class KV510FlasherGUI : public UpdateReporter {
   CarriedFiles& carried_files;
   PreparedStepImages& step_pictures;
   std::string version_name;
-  // How long the flash tool may print nothing before it is stopped.
-  std::chrono::milliseconds tool_silence_limit = kToolSilenceLimit;
-  // How long its "--help" and the flash may take in all.
-  std::chrono::milliseconds probe_time_limit = kProbeTimeLimit;
-  std::chrono::milliseconds flash_time_limit = kFlashTimeLimit;
+  ToolTimeLimits tool_limits;
   // Observable values: names of the Tcl variables bound to the status label and the progress bar.
   static constexpr const char* status_text = "status_text";
   static constexpr const char* progress = "progress";

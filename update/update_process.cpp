@@ -47,9 +47,9 @@ void KV510FlasherGUI::start_update() {
 }
 
 void KV510FlasherGUI::update_process() {
-  run_update_sequence(*this, platform,
-                      UpdateInputs{carried_files, version_name, tool_silence_limit,
-                                   probe_time_limit, flash_time_limit, firmware_file, bossac_path});
+  run_update_sequence(
+      *this, platform,
+      UpdateInputs{carried_files, version_name, tool_limits, firmware_file, bossac_path});
 }
 
 }  // namespace zarnu

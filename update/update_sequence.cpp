@@ -50,8 +50,8 @@ class LockHold {
 // open, or a tool that cannot run. The loader's port belongs to the same group as the watch's.
 BossacConvention check_before_touching(const Update& update, const std::string& port) {
   check_port_access(update.platform.access, port);
-  return probe_flash_tool(update.platform.tool, update.files, update.inputs.silence_limit,
-                          update.inputs.probe_time_limit);
+  return probe_flash_tool(update.platform.tool, update.files, update.inputs.limits.silence,
+                          update.inputs.limits.probe);
 }
 
 // Steps 3 s before and 2 s after the 1200-baud touch give the watch time to restart. Returns when
@@ -93,7 +93,7 @@ FlashToolRun flash(const Update& update, BossacConvention convention,
   return run_flash_attempts(
       report, update.platform,
       flash_arguments(convention, files.bossac, files.firmware, bootloader_port), bootloader_port,
-      files, update.inputs.silence_limit, update.inputs.flash_time_limit);
+      files, update.inputs.limits.silence, update.inputs.limits.flash);
 }
 
 void report_flash_failure(const Update& update, const FlashToolRun& run) {

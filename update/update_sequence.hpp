@@ -12,23 +12,25 @@
 
 namespace zarnu {
 
-// bossac with -d prints a line per page: no healthy run is silent for anywhere near this long.
-inline constexpr std::chrono::milliseconds kToolSilenceLimit{30000};
-// A healthy bossac prints its help at once; the rest is for a loaded machine, a virus scanner that
-// checks the freshly written tool, or Wine, whose first start of a program can take seconds.
-inline constexpr std::chrono::milliseconds kProbeTimeLimit{20000};
-// The slowest healthy flash measured (the largest image that fits, -v, a chip that holds every
-// reply back 10 ms) took 125 s; this is almost five times as much.
-inline constexpr std::chrono::milliseconds kFlashTimeLimit{600000};
+// How long the flash tool may take, once for every update.
+struct ToolTimeLimits {
+  // How long the tool may print nothing before it is stopped. bossac with -d prints a line per
+  // page: no healthy run is silent for anywhere near this long.
+  std::chrono::milliseconds silence{30000};
+  // How long the "--help" may take in all. A healthy bossac prints its help at once; the rest is
+  // for a loaded machine, a virus scanner that checks the freshly written tool, or Wine, whose
+  // first start of a program can take seconds.
+  std::chrono::milliseconds probe{20000};
+  // How long the flash may take in all. The slowest healthy flash measured (the largest image
+  // that fits, -v, a chip that holds every reply back 10 ms) took 125 s; this is almost five
+  // times as much.
+  std::chrono::milliseconds flash{600000};
+};
 
 struct UpdateInputs {
   FlashFiles& files;
   std::string version_name;
-  // How long the tool may print nothing before it is stopped.
-  std::chrono::milliseconds silence_limit = kToolSilenceLimit;
-  // How long the "--help" and the flash may take in all before the tool is stopped.
-  std::chrono::milliseconds probe_time_limit = kProbeTimeLimit;
-  std::chrono::milliseconds flash_time_limit = kFlashTimeLimit;
+  ToolTimeLimits limits{};
   // As start-up found them: what files uses for a file the program does not carry.
   std::optional<std::string> firmware_file{};
   std::optional<std::string> bossac_path{};

@@ -59,7 +59,7 @@ class UpdateEndToEnd : public ::testing::Test {
                         parts.pictures);
     app.firmware_file = SAMPLE_FIRMWARE_BIN;
     app.bossac_path = bossac;
-    app.tool_silence_limit = silence_limit;
+    app.tool_limits.silence = silence_limit;
     if (before_press) before_press(app);
     test_support::VariableTrace trace(interp, KV510FlasherGUI::progress);
     const auto pressed = std::chrono::steady_clock::now();
@@ -90,7 +90,7 @@ class UpdateEndToEnd : public ::testing::Test {
   }
 
   std::string bossac = BOSSAC_EXE;
-  std::chrono::milliseconds silence_limit = kToolSilenceLimit;
+  std::chrono::milliseconds silence_limit = ToolTimeLimits{}.silence;
   std::function<void(KV510FlasherGUI&)> before_press;
   // The carried files of a build of the test's own; none: the test executable's.
   std::unique_ptr<CarriedFiles> carried;

@@ -120,7 +120,7 @@ TEST_F(FlashToolProcess, PassesTheExitStatusOn) {
 
 // A tool that prints a dot now and then is never silent, yet its time runs out.
 TEST_F(FlashToolProcess, StopsAToolThatTakesTooLong) {
-  app->flash_time_limit = 1s;
+  app->tool_limits.flash = 1s;
   run_tool({"drip 100"});
   ASSERT_EQ(dialogs.shown.size(), 1u);
   EXPECT_EQ(dialogs.shown[0].kind, "error");

@@ -128,7 +128,7 @@ TEST_F(UpdateSequence, FlashesAWatchLeftInItsLoaderAtOnce) {
 TEST_F(UpdateSequence, GivesTheToolItsLimits) {
   script_watch_and_loader(fakes.ports);
   run_update_sequence(report, fakes.platform(),
-                      UpdateInputs{fakes.files, "KV526", 1500ms, 2500ms, 9000ms});
+                      UpdateInputs{fakes.files, "KV526", {1500ms, 2500ms, 9000ms}});
   ASSERT_EQ(fakes.tool.limits.size(), 2u);
   EXPECT_EQ(fakes.tool.limits[0].silence_limit, 1500ms);
   EXPECT_EQ(fakes.tool.limits[1].silence_limit, 1500ms);
