@@ -35,12 +35,6 @@ struct ToolLimits {
   std::vector<InheritedFile> inherited{};
 };
 
-// When a run of the tool that starts now has had its time; never without a time limit.
-inline std::chrono::steady_clock::time_point run_time_up(const ToolLimits& limits) {
-  return limits.time_limit ? std::chrono::steady_clock::now() + *limits.time_limit
-                           : std::chrono::steady_clock::time_point::max();
-}
-
 // The tool printed nothing for longer than its silence limit and was stopped.
 class ToolSilentError : public std::runtime_error {
  public:

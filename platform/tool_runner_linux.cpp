@@ -12,7 +12,9 @@
 #include <system_error>
 
 #include "platform/adopted_orphans_linux.hpp"
+#include "platform/errno_text.hpp"
 #include "platform/system_platform.hpp"
+#include "platform/tool_run_policy.hpp"
 #include "platform/unique_fd.hpp"
 
 extern char** environ;
@@ -25,8 +27,6 @@ using SteadyClock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
 constexpr std::size_t kChunkSize = 64 * 1024;
-// How long others that inherited the pipe may keep it open once the tool has exited.
-constexpr milliseconds kLingerAfterExit{1000};
 // How long a tool asked to stop may take to tidy up before it is killed.
 constexpr milliseconds kStopGrace{1000};
 
@@ -186,98 +186,62 @@ class ToolProcess {
   UniqueFd exit_fd_;
 };
 
-enum class Ending { output_ended, output_limit, silent, too_slow };
-
-// Hands the tool's output on until it ends and the tool has exited, the limit is reached, the
-// tool falls silent or its time is up. Once the tool has exited, others holding the pipe get a
-// short grace, even when they keep writing; what the tool itself wrote is in the pipe by then and
-// read at once.
+// Hands the tool's output on, and tells the deadlines what happened, until they say how the run
+// ends.
 class OutputFollower {
  public:
   OutputFollower(ToolProcess& tool, UniqueFd& output, const ToolLimits& limits)
-      : tool_(tool),
-        output_(output),
-        limits_(limits),
-        left_(limits.output_limit),
-        deadline_(SteadyClock::now() + limits.silence_limit),
-        time_up_(run_time_up(limits)) {}
+      : tool_(tool), output_(output), deadlines_(limits, SteadyClock::now()) {}
 
-  Ending follow(const std::function<void(std::string_view chunk)>& on_output) {
-    while (output_.valid() || !exited_) {
-      if (left_ == 0) return Ending::output_limit;
-      if (exited_ && SteadyClock::now() >= deadline_) return Ending::output_ended;
-      // Checked before each read as well: a tool that never pauses is never silent.
-      if (!exited_ && SteadyClock::now() >= time_up_) return Ending::too_slow;
+  ToolRunEnd follow(const std::function<void(std::string_view chunk)>& on_output) {
+    for (;;) {
+      if (const std::optional<ToolRunEnd> end = deadlines_.end_at(SteadyClock::now())) return *end;
       pollfd fds[2];
       const nfds_t count = watched(fds);
-      const int ready = poll_until(fds, count, exited_ ? deadline_ : std::min(deadline_, time_up_));
+      const int ready = poll_until(fds, count, deadlines_.next_look());
       if (ready < 0) {
-        throw std::runtime_error("Auf das Programm lässt sich nicht warten: " + errno_text(errno));
+        throw std::runtime_error("Auf das Programm lässt sich nicht warten: " +
+                                 german_errno_text(errno));
       }
-      if (ready == 0) {
-        if (exited_) return Ending::output_ended;
-        return SteadyClock::now() >= time_up_ ? Ending::too_slow : Ending::silent;
-      }
-      for (nfds_t i = 0; i < count; ++i) {
+      for (nfds_t i = 0; i < count && ready > 0; ++i) {
         if (fds[i].revents == 0) continue;
         if (fds[i].fd == tool_.exit_fd()) {
-          note_exit();
+          deadlines_.tool_exited(SteadyClock::now());
         } else {
           read_chunk(on_output);
         }
       }
     }
-    return Ending::output_ended;
   }
 
  private:
   nfds_t watched(pollfd* fds) const {
     nfds_t count = 0;
     if (output_.valid()) fds[count++] = {output_.get(), POLLIN, 0};
-    if (!exited_) fds[count++] = {tool_.exit_fd(), POLLIN, 0};
+    if (!deadlines_.tool_has_exited()) fds[count++] = {tool_.exit_fd(), POLLIN, 0};
     return count;
   }
 
-  void note_exit() {
-    exited_ = true;
-    deadline_ = SteadyClock::now() + kLingerAfterExit;
-  }
-
   void read_chunk(const std::function<void(std::string_view chunk)>& on_output) {
-    const ssize_t count = ::read(output_.get(), buffer_.data(), std::min(buffer_.size(), left_));
+    const ssize_t count = ::read(output_.get(), buffer_.data(), buffer_.size());
     if (count == 0) {
       output_.reset();
+      deadlines_.output_closed();
     } else if (count > 0) {
-      left_ -= static_cast<std::size_t>(count);
-      if (!exited_) deadline_ = SteadyClock::now() + limits_.silence_limit;
-      on_output(std::string_view(buffer_.data(), static_cast<std::size_t>(count)));
+      const std::size_t taken =
+          deadlines_.take_output(static_cast<std::size_t>(count), SteadyClock::now());
+      on_output(std::string_view(buffer_.data(), taken));
     } else if (errno != EINTR) {
       throw std::runtime_error("Ausgabe des Programms lässt sich nicht lesen: " +
-                               errno_text(errno));
+                               german_errno_text(errno));
     }
   }
 
   ToolProcess& tool_;
   UniqueFd& output_;
-  const ToolLimits& limits_;
-  std::size_t left_;
-  SteadyClock::time_point deadline_;
-  const SteadyClock::time_point time_up_;
-  bool exited_ = false;
+  ToolRunDeadlines deadlines_;
   std::vector<char> buffer_ = std::vector<char>(kChunkSize);
 };
-
-std::string silence_text(const std::string& program, milliseconds limit) {
-  return program + " gibt seit " +
-         std::to_string(std::chrono::duration_cast<std::chrono::seconds>(limit).count()) +
-         " Sekunden nichts mehr aus";
-}
-
-std::string too_slow_text(const std::string& program, milliseconds limit) {
-  return program + " ist nach " +
-         std::to_string(std::chrono::ceil<std::chrono::seconds>(limit).count()) +
-         " Sekunden nicht fertig";
-}
 
 }  // namespace
 
@@ -295,16 +259,16 @@ int SystemToolRunner::run(const std::vector<std::string>& argv,
   // Declared after the tool: on the way out the pipe is closed before the group is stopped, so
   // a member still writing gets EPIPE instead of blocking on a full pipe.
   UniqueFd output = std::move(pipe.read_end);
-  const Ending ending = OutputFollower(tool, output, limits).follow(on_output);
+  const ToolRunEnd end = OutputFollower(tool, output, limits).follow(on_output);
   output.reset();
-  if (ending == Ending::silent || ending == Ending::too_slow) {
+  if (end == ToolRunEnd::silent || end == ToolRunEnd::too_slow) {
     tool.stop();
     tool.finish();
-    if (ending == Ending::too_slow)
+    if (end == ToolRunEnd::too_slow)
       throw ToolTooSlowError(too_slow_text(argv[0], *limits.time_limit));
     throw ToolSilentError(silence_text(argv[0], limits.silence_limit));
   }
-  if (ending == Ending::output_limit) tool.stop();
+  if (end == ToolRunEnd::output_limit) tool.stop();
   return tool.finish();
 }
 

@@ -11,6 +11,7 @@
 
 #include "platform/command_line.hpp"
 #include "platform/system_platform.hpp"
+#include "platform/tool_run_policy.hpp"
 #include "platform/unique_handle.hpp"
 #include "platform/win32_text.hpp"
 
@@ -22,8 +23,6 @@ using SteadyClock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
 constexpr DWORD kChunkSize = 64 * 1024;
-// How long the pipe may stay open once the tool has ended: longer only for what the tool started.
-constexpr milliseconds kLingerAfterExit{1000};
 // The exit code of a tool that we stopped.
 constexpr UINT kStoppedExitCode = 1;
 
@@ -192,80 +191,36 @@ DWORD wait_milliseconds(SteadyClock::time_point deadline) {
   return static_cast<DWORD>(std::clamp<long long>(left.count(), 0, INFINITE - 1));
 }
 
-enum class OutputEnd { closed, limit_reached, outlived_tool };
-
-ToolSilentError silent_tool(const std::string& tool, std::chrono::milliseconds silence_limit) {
-  return ToolSilentError(
-      tool + " hat " +
-      std::to_string(std::chrono::ceil<std::chrono::seconds>(silence_limit).count()) +
-      " s lang nichts ausgegeben und wurde beendet");
-}
-
-ToolTooSlowError too_slow_tool(const std::string& tool, std::chrono::milliseconds time_limit) {
-  return ToolTooSlowError(
-      tool + " war nach " +
-      std::to_string(std::chrono::ceil<std::chrono::seconds>(time_limit).count()) +
-      " s nicht fertig und wurde beendet");
-}
-
-// Hands the output on until it ends, the limit is reached or the pipe outlives the tool by more
-// than a moment; throws ToolSilentError when the output pauses too long and ToolTooSlowError when
-// the tool is still running at time_up.
-OutputEnd read_output(PipeReader& reader, HANDLE process, const std::string& tool,
-                      const std::function<void(std::string_view chunk)>& on_output,
-                      const ToolLimits& limits, SteadyClock::time_point time_up) {
-  std::size_t left = limits.output_limit;
-  SteadyClock::time_point silent_at = SteadyClock::now() + limits.silence_limit;
-  std::optional<SteadyClock::time_point> linger_until;
+// Hands the output on, and tells the deadlines what happened, until they say how the run ends.
+ToolRunEnd follow_output(PipeReader& reader, HANDLE process, const ToolLimits& limits,
+                         const std::function<void(std::string_view chunk)>& on_output) {
+  ToolRunDeadlines deadlines(limits, SteadyClock::now());
+  bool reading = true;
   for (;;) {
-    if (left == 0) return OutputEnd::limit_reached;
-    // Checked before each read as well: a tool that never pauses is never silent.
-    if (!linger_until && SteadyClock::now() >= time_up)
-      throw too_slow_tool(tool, *limits.time_limit);
-    if (!reader.start()) return OutputEnd::closed;
-    const SteadyClock::time_point deadline =
-        linger_until ? std::min(silent_at, *linger_until) : std::min(silent_at, time_up);
-    const HANDLE handles[] = {reader.event(), process};
-    const DWORD woken =
-        ::WaitForMultipleObjects(linger_until ? 1 : 2, handles, FALSE, wait_milliseconds(deadline));
-    if (woken == WAIT_OBJECT_0) {
-      const std::optional<std::string_view> chunk = reader.finish();
-      if (!chunk) return OutputEnd::closed;
-      const std::string_view taken = chunk->substr(0, left);
-      left -= taken.size();
-      silent_at = SteadyClock::now() + limits.silence_limit;
-      on_output(taken);
-      // A holder that floods the pipe never lets a wait time out: the moment holds all the same.
-      if (linger_until && SteadyClock::now() >= *linger_until) return OutputEnd::outlived_tool;
-    } else if (woken == WAIT_OBJECT_0 + 1) {
-      linger_until = SteadyClock::now() + kLingerAfterExit;
-    } else if (woken == WAIT_TIMEOUT) {
-      if (linger_until && SteadyClock::now() >= *linger_until) return OutputEnd::outlived_tool;
-      if (SteadyClock::now() >= silent_at) throw silent_tool(tool, limits.silence_limit);
-      // Else the time is up, which the next round tells.
-    } else {
+    if (const std::optional<ToolRunEnd> end = deadlines.end_at(SteadyClock::now())) return *end;
+    if (reading && !reader.start()) {
+      reading = false;
+      deadlines.output_closed();
+      continue;
+    }
+    std::vector<HANDLE> handles;
+    if (reading) handles.push_back(reader.event());
+    if (!deadlines.tool_has_exited()) handles.push_back(process);
+    const DWORD woken = ::WaitForMultipleObjects(static_cast<DWORD>(handles.size()), handles.data(),
+                                                 FALSE, wait_milliseconds(deadlines.next_look()));
+    if (woken == WAIT_TIMEOUT) continue;
+    if (woken >= WAIT_OBJECT_0 + handles.size()) {
       throw_last_error("Auf das Programm lässt sich nicht warten");
     }
+    if (handles[woken - WAIT_OBJECT_0] == process) {
+      deadlines.tool_exited(SteadyClock::now());
+    } else if (const std::optional<std::string_view> chunk = reader.finish()) {
+      on_output(chunk->substr(0, deadlines.take_output(chunk->size(), SteadyClock::now())));
+    } else {
+      reading = false;
+      deadlines.output_closed();
+    }
   }
-}
-
-// Whether the process ends by the deadline.
-bool exits_by(HANDLE process, SteadyClock::time_point deadline, const std::string& tool) {
-  const DWORD woken = ::WaitForSingleObject(process, wait_milliseconds(deadline));
-  if (woken == WAIT_FAILED)
-    throw_last_error("Auf das Ende von " + tool + " lässt sich nicht warten");
-  return woken == WAIT_OBJECT_0;
-}
-
-// A tool whose output has ended is given its time to exit, as long as it may stay silent and its
-// time lasts; else it is stopped.
-void await_exit(HANDLE process, HANDLE job, const std::string& tool, const ToolLimits& limits,
-                SteadyClock::time_point time_up) {
-  const SteadyClock::time_point silent_at = SteadyClock::now() + limits.silence_limit;
-  if (exits_by(process, std::min(silent_at, time_up), tool)) return;
-  stop(job);
-  if (SteadyClock::now() >= silent_at) throw silent_tool(tool, limits.silence_limit);
-  throw too_slow_tool(tool, *limits.time_limit);
 }
 
 int exit_code(HANDLE process, const std::string& tool) {
@@ -288,28 +243,25 @@ int SystemToolRunner::run(const std::vector<std::string>& argv,
                           const std::function<void(std::string_view chunk)>& on_output,
                           const ToolLimits& limits) {
   if (argv.empty()) throw std::runtime_error("Kein Programm zum Starten angegeben");
-  const auto time_up = run_time_up(limits);
   OutputPipe pipe = make_output_pipe();
   const UniqueHandle job = make_job();
   const UniqueHandle process =
       start_in_job(argv, pipe.write_end.get(), limits.inherited, job.get());
   pipe.write_end.reset();
-  OutputEnd end;
+  ToolRunEnd end = ToolRunEnd::output_ended;
   try {
     PipeReader reader(pipe.read_end.get());
-    end = read_output(reader, process.get(), argv[0], on_output, limits, time_up);
+    end = follow_output(reader, process.get(), limits, on_output);
   } catch (...) {
     stop(job.get());
     throw;
   }
-  // A tool whose output has ended gets its time to exit; otherwise what holds the pipe is stopped.
-  if (end == OutputEnd::closed) {
-    await_exit(process.get(), job.get(), argv[0], limits, time_up);
-  } else {
-    stop(job.get());
-  }
-  const int status = exit_code(process.get(), argv[0]);
+  // Whatever holds the pipe still, or is left of the tool, is stopped.
   stop(job.get());
+  if (end == ToolRunEnd::too_slow)
+    throw ToolTooSlowError(too_slow_text(argv[0], *limits.time_limit));
+  if (end == ToolRunEnd::silent) throw ToolSilentError(silence_text(argv[0], limits.silence_limit));
+  const int status = exit_code(process.get(), argv[0]);
   return status;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/types.h>
 
 #include <optional>
@@ -24,6 +25,15 @@ inline const char* name_of(FlashPhase phase) {
 
 struct FlashUnderway {
   explicit FlashUnderway(const std::string& temp_prefix) : temp(temp_prefix) {}
+  // The tool holds the port's claim for as long as it lives: gone before the next test, whose
+  // simulator may get the same pseudo-terminal number.
+  ~FlashUnderway() {
+    if (tool.pid <= 0) return;
+    ::kill(tool.pid, SIGKILL);
+    for (int i = 0; i < 500 && running(tool.pid); ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+  }
 
   // Starts the demo (in a process group of its own when asked) and returns 1 s into the erase or
   // into the writing; call it inside ASSERT_NO_FATAL_FAILURE.

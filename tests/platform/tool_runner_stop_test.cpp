@@ -16,6 +16,7 @@
 
 #include "platform/system_platform.hpp"
 #include "tests/platform/fake_tool_script.hpp"
+#include "tests/platform/tool_runner_checks.hpp"
 #include "tests/support/child_process.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -165,6 +166,11 @@ Script with_escaped_grandchild(const std::string& tool, const std::string& child
                    "close", "pid", child,   "sleep", kForever, "await", child};
   script.insert(script.end(), then.begin(), then.end());
   return script;
+}
+
+// The same table as on Windows; a stopped tool ends by SIGTERM here.
+TEST(ToolRunnerStop, EachLimitEndsTheRun) {
+  fake_tool_script::expect_each_limit_ends_the_run(-SIGTERM);
 }
 
 TEST(ToolRunnerStop, LeavesNoProcessOfTheToolBehind) {

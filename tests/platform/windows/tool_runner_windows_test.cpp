@@ -15,6 +15,7 @@
 #include "platform/unique_handle.hpp"
 #include "tests/platform/command_line_cases.hpp"
 #include "tests/platform/fake_tool_script.hpp"
+#include "tests/platform/tool_runner_checks.hpp"
 #include "tests/platform/windows/start_program.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -142,6 +143,11 @@ TEST(WindowsToolRunner, ChildInheritsTheHandlesItIsGiven) {
   EXPECT_EQ(outcome.output, "ok");
   handle.reset();
   EXPECT_EQ(fs::file_size(file), 1u);
+}
+
+// The same table as on Linux; a stopped tool's exit code is 1 here.
+TEST(WindowsToolRunner, EachLimitEndsTheRun) {
+  fake_tool_script::expect_each_limit_ends_the_run(1);
 }
 
 TEST(WindowsToolRunner, SilentToolIsStoppedAndReported) {
