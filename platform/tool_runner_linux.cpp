@@ -9,9 +9,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <stdexcept>
-#include <system_error>
 
 #include "platform/adopted_orphans_linux.hpp"
+#include "platform/errno_text.hpp"
 #include "platform/system_platform.hpp"
 #include "platform/unique_fd.hpp"
 
@@ -30,8 +30,6 @@ constexpr milliseconds kLingerAfterExit{1000};
 // How long a tool asked to stop may take to tidy up before it is killed.
 constexpr milliseconds kStopGrace{1000};
 
-std::string errno_text(int error) { return std::generic_category().message(error); }
-
 struct Pipe {
   UniqueFd read_end;
   UniqueFd write_end;
@@ -41,7 +39,7 @@ Pipe make_pipe() {
   int fds[2];
   // Close-on-exec, so that no child but the one it is meant for holds an end.
   if (::pipe2(fds, O_CLOEXEC) != 0) {
-    throw std::runtime_error("Pipe lässt sich nicht anlegen: " + errno_text(errno));
+    throw std::runtime_error("Pipe lässt sich nicht anlegen: " + german_errno_text(errno));
   }
   return Pipe{UniqueFd(fds[0]), UniqueFd(fds[1])};
 }
@@ -62,7 +60,7 @@ class FileActions {
       if (!copy.valid()) {
         ::posix_spawn_file_actions_destroy(&actions_);
         throw std::runtime_error("Datei für das Programm lässt sich nicht bereitstellen: " +
-                                 errno_text(errno));
+                                 german_errno_text(errno));
       }
       ::posix_spawn_file_actions_adddup2(&actions_, copy.get(), file.number);
     }
@@ -113,7 +111,7 @@ pid_t spawn(const std::vector<std::string>& argv, int output_fd,
   const int error =
       ::posix_spawn(&pid, args[0], actions.get(), attributes.get(), args.data(), environ);
   if (error != 0) {
-    throw std::runtime_error(argv[0] + " lässt sich nicht starten: " + errno_text(error));
+    throw std::runtime_error(argv[0] + " lässt sich nicht starten: " + german_errno_text(error));
   }
   return pid;
 }
@@ -144,7 +142,8 @@ class ToolProcess {
       const int error = errno;
       ::kill(-pid_, SIGKILL);
       reap();
-      throw std::runtime_error("Das Programm lässt sich nicht überwachen: " + errno_text(error));
+      throw std::runtime_error("Das Programm lässt sich nicht überwachen: " +
+                               german_errno_text(error));
     }
   }
   ~ToolProcess() {
@@ -212,7 +211,8 @@ class OutputFollower {
       const nfds_t count = watched(fds);
       const int ready = poll_until(fds, count, exited_ ? deadline_ : std::min(deadline_, time_up_));
       if (ready < 0) {
-        throw std::runtime_error("Auf das Programm lässt sich nicht warten: " + errno_text(errno));
+        throw std::runtime_error("Auf das Programm lässt sich nicht warten: " +
+                                 german_errno_text(errno));
       }
       if (ready == 0) {
         if (exited_) return Ending::output_ended;
@@ -253,7 +253,7 @@ class OutputFollower {
       on_output(std::string_view(buffer_.data(), static_cast<std::size_t>(count)));
     } else if (errno != EINTR) {
       throw std::runtime_error("Ausgabe des Programms lässt sich nicht lesen: " +
-                               errno_text(errno));
+                               german_errno_text(errno));
     }
   }
 
