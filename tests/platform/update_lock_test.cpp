@@ -224,7 +224,8 @@ TEST(UpdateLockPlace, AnInstanceWithoutTheRuntimeVariableMeetsOneWithIt) {
     if (!told.try_lock()) return kFirstRefused;
     return on_another_thread([&] { return untold.try_lock(); }) ? kNotExcluded : kExcluded;
   });
-  if (result == kNoNamespace) GTEST_SKIP() << "the system gives this test no mount namespace";
+  if (result == kNoNamespace)
+    GTEST_SKIP() << "no mount namespace of its own with a tmpfs on /run here";
   EXPECT_EQ(result, kExcluded) << "1: both took the lock, 2: the first was refused, 3: failed";
 }
 
