@@ -117,7 +117,9 @@ void CarriedFiles::write_all() {
       written_.push_back(std::move(written));
     }
     if (bossac_.base64.empty()) {
-      if (const fs::path beside = program_dir_ / kBossacFileName; fs::exists(beside)) {
+      // One that cannot even be looked at counts as missing, as the press will then say.
+      std::error_code unreadable;
+      if (const fs::path beside = program_dir_ / kBossacFileName; fs::exists(beside, unreadable)) {
         tool_beside_program_ = beside;
       }
     }

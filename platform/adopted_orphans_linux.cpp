@@ -95,8 +95,14 @@ void reap(pid_t pid) {
 AdoptedOrphans::AdoptedOrphans() : turn_(turns) {
   const std::optional<std::vector<ProcessEntry>> processes = all_processes();
   if (!processes) return;
+  std::vector<pid_t> children;
   for (const ProcessEntry& process : *processes) {
-    if (process.parent == ::getpid()) children_before_.insert({process.pid, process.start_time});
+    if (process.parent == ::getpid()) children.push_back(process.pid);
+  }
+  const std::vector<pid_t> below = with_descendants(*processes, children);
+  const std::set<pid_t> own(below.begin(), below.end());
+  for (const ProcessEntry& process : *processes) {
+    if (own.contains(process.pid)) own_before_.insert({process.pid, process.start_time});
   }
   ::prctl(PR_GET_CHILD_SUBREAPER, &was_subreaper_);
   // Should the system refuse, orphans go to init as before; the tool's group is stopped anyway.
@@ -119,7 +125,7 @@ void AdoptedOrphans::end_adopted() const {
     std::vector<pid_t> adopted;
     for (const ProcessEntry& process : processes) {
       if (process.parent == ::getpid() &&
-          !children_before_.contains({process.pid, process.start_time})) {
+          !own_before_.contains({process.pid, process.start_time})) {
         adopted.push_back(process.pid);
       }
     }

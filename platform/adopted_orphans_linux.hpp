@@ -13,9 +13,10 @@
 
 namespace zarnu {
 
-// A child that came to this process meanwhile is taken for the tool's: while a tool runs, the
-// program starts no other process and orphans none, and runs of one process take turns (the
-// second waits).
+// A child that came to this process meanwhile is taken for the tool's unless it was below this
+// process already when the run began: while a tool runs, the program starts no other process, and
+// runs of one process take turns (the second waits). What the program's earlier children start
+// during the run and orphan at once cannot be told from the tool's.
 class AdoptedOrphans {
  public:
   AdoptedOrphans();
@@ -33,7 +34,8 @@ class AdoptedOrphans {
   // Without a readable /proc the children cannot be told apart: nothing is adopted or ended.
   bool active_ = false;
   int was_subreaper_ = 0;
-  std::set<ProcessId> children_before_;
+  // Every process below this one when the run began: the program's own, whoever adopts them.
+  std::set<ProcessId> own_before_;
 };
 
 }  // namespace zarnu

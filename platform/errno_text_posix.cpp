@@ -1,45 +1,86 @@
 #include <cerrno>
-#include <system_error>
+#include <cstring>
 
 #include "platform/errno_text.hpp"
+#include "platform/error_texts.hpp"
 
 namespace zarnu {
 
-std::string german_errno_text(int error) {
+namespace {
+
+// Ours for the errno values a user meets; none for the others.
+const char* known_text(int error) {
+  using namespace error_texts;
   switch (error) {
     case EACCES:
     case EPERM:
-      return "Zugriff verweigert";
+      return kAccessDenied;
     case EROFS:
-      return "das Dateisystem ist schreibgeschützt";
+      return kReadOnly;
     case ENOSPC:
     case EDQUOT:
-      return "kein Platz mehr auf dem Datenträger";
+      return kNoSpace;
     case EFBIG:
-      return "die Datei wird zu groß";
+      return kFileTooLarge;
     case ENOENT:
-      return "nicht vorhanden";
+      return kMissing;
+    case EEXIST:
+      return kExists;
     case ENOTDIR:
-      return "ein Teil des Pfades ist kein Verzeichnis";
+      return kNotADirectory;
     case EISDIR:
-      return "ist ein Verzeichnis";
+      return kIsADirectory;
     case ETXTBSY:
-      return "die Datei wird gerade ausgeführt";
+      return kRunning;
     case ELOOP:
-      return "ist ein Link";
+      return kLink;
     case EIO:
-      return "Ein-/Ausgabefehler";
+      return kInputOutput;
     case ENOMEM:
-      return "nicht genug Arbeitsspeicher";
+      return kNoMemory;
     case EMFILE:
     case ENFILE:
-      return "zu viele offene Dateien";
+      return kTooManyFiles;
     case ENAMETOOLONG:
-      return "der Name ist zu lang";
+      return kNameTooLong;
+    case EBUSY:
+      return kInUse;
+    case ENXIO:
+    case ENODEV:
+      return kNotConnected;
+    case ENOTTY:
+      return kNotForThisDevice;
+    case EAGAIN:
+      return kTryAgain;
+    case EINTR:
+      return kInterrupted;
+    case EINVAL:
+      return kInvalid;
+    case EPIPE:
+      return kOtherEndClosed;
+    case ENOEXEC:
+      return kNotAProgram;
+    case E2BIG:
+      return kArgumentsTooLong;
+    case ESRCH:
+      return kProcessGone;
+    case ENOSYS:
+      return kUnsupported;
+    case ETIMEDOUT:
+      return kTimedOut;
     default:
-      return "Systemfehler " + std::to_string(error) + " (" +
-             std::generic_category().message(error) + ")";
+      return nullptr;
   }
+}
+
+}  // namespace
+
+std::string german_errno_text(int error) {
+  if (const char* text = known_text(error)) return text;
+  // The value's symbolic name, which is in no language, where the C library knows it.
+  const char* name = ::strerrorname_np(error);
+  return error_texts::kSystemError + std::to_string(error) +
+         (name != nullptr ? " (" + std::string(name) + ")" : "");
 }
 
 }  // namespace zarnu

@@ -1,7 +1,8 @@
 #include "platform/port_texts_posix.hpp"
 
 #include <cerrno>
-#include <system_error>
+
+#include "platform/errno_text.hpp"
 
 namespace zarnu {
 
@@ -17,7 +18,7 @@ std::string port_permission_hint(const std::string& device) {
 }
 
 std::string port_open_failure_text(const std::string& device, int error) {
-  std::string text = device + " lässt sich nicht öffnen: " + std::generic_category().message(error);
+  std::string text = device + " lässt sich nicht öffnen: " + german_errno_text(error);
   if (error == EACCES) text.append("\n").append(port_permission_hint(device));
   return text;
 }

@@ -3,6 +3,7 @@
 #include <memory>
 #include <stdexcept>
 
+#include "platform/errno_text.hpp"
 #include "platform/port_texts_posix.hpp"
 #include "platform/system_platform.hpp"
 
@@ -10,12 +11,11 @@ namespace zarnu {
 
 namespace {
 
+// A failure of the system is told by its errno, which is what libserialport's last error code is
+// on POSIX systems.
 std::string serialport_error_text(sp_return code) {
   if (code != SP_ERR_FAIL) return "libserialport-Fehler " + std::to_string(code);
-  char* message = sp_last_error_message();
-  std::string text = message ? message : "";
-  sp_free_error_message(message);
-  return text;
+  return german_errno_text(sp_last_error_code());
 }
 
 }  // namespace

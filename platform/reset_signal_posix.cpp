@@ -7,8 +7,8 @@
 #include <cerrno>
 #include <optional>
 #include <stdexcept>
-#include <system_error>
 
+#include "platform/errno_text.hpp"
 #include "platform/port_lock_posix.hpp"
 #include "platform/port_texts_posix.hpp"
 #include "platform/system_platform.hpp"
@@ -17,8 +17,6 @@
 namespace zarnu {
 
 namespace {
-
-std::string errno_text(int error) { return std::generic_category().message(error); }
 
 std::optional<speed_t> termios_speed(int baud) {
   static constexpr std::pair<int, speed_t> kSpeeds[] = {
@@ -38,7 +36,7 @@ cc_t deciseconds(std::chrono::milliseconds duration) {
 }
 
 [[noreturn]] void throw_setup_failure(const std::string& device) {
-  throw std::runtime_error(device + " lässt sich nicht einstellen: " + errno_text(errno));
+  throw std::runtime_error(device + " lässt sich nicht einstellen: " + german_errno_text(errno));
 }
 
 // The watch resets when DTR falls while its line stands at 1200 baud. Closing drops DTR only
@@ -85,7 +83,7 @@ void SystemResetSignal::touch(const std::string& device, int baud,
   drop_dtr(fd.get(), device);
 
   if (::close(fd.release()) != 0) {
-    throw std::runtime_error(device + " lässt sich nicht schließen: " + errno_text(errno));
+    throw std::runtime_error(device + " lässt sich nicht schließen: " + german_errno_text(errno));
   }
 }
 

@@ -54,10 +54,13 @@ void ignore_broken_pipes();
 std::filesystem::path update_lock_place();
 
 // The lock against a second update on what place() names at each try_lock, held while its
-// descriptor or handle stays open: a program that dies releases it.
+// descriptor or handle stays open: a program that dies releases it. before_lock runs between
+// the opening of the place and the lock, where tests replace the place.
 class SystemUpdateLock : public UpdateLock {
  public:
-  explicit SystemUpdateLock(std::function<std::filesystem::path()> place = update_lock_place);
+  explicit SystemUpdateLock(
+      std::function<std::filesystem::path()> place = update_lock_place,
+      std::function<void()> before_lock = [] {});
   ~SystemUpdateLock() override;
   bool try_lock() override;
   void unlock() override;
@@ -67,6 +70,7 @@ class SystemUpdateLock : public UpdateLock {
  private:
   struct Held;
   std::function<std::filesystem::path()> place_;
+  std::function<void()> before_lock_;
   std::unique_ptr<Held> held_;
 };
 

@@ -38,7 +38,7 @@ struct PrivateDirectory {
 
 // The directory the payloads go into: runtime_dir/zarnu-updater where runtime_dir is the user's
 // own, else the per-user directory inside system_temp, else (its name taken by somebody else) a
-// fresh private directory beside it.
+// private directory beside it: the one an earlier start made there, or a fresh one.
 PrivateDirectory private_directory(const std::optional<std::filesystem::path>& runtime_dir,
                                    const std::filesystem::path& system_temp);
 

@@ -26,6 +26,25 @@ bool usable_directory(const fs::path& dir) {
          ::access(dir.c_str(), X_OK) == 0;
 }
 
+// A directory that mkdtemp made beside usual at an earlier start, if one is still there and the
+// user's alone; the first by name, so that instances started at once agree.
+std::optional<fs::path> earlier_fresh_directory(const fs::path& usual) {
+  constexpr std::size_t kRandomPart = 6;  // the XXXXXX of mkdtemp
+  const std::string prefix = usual.filename().string() + "-";
+  std::optional<fs::path> found;
+  std::error_code error;
+  for (fs::directory_iterator entry(usual.parent_path(), error), end; !error && entry != end;
+       entry.increment(error)) {
+    const fs::path& candidate = entry->path();
+    const std::string name = candidate.filename().string();
+    if (name.size() == prefix.size() + kRandomPart && name.starts_with(prefix) &&
+        is_own_private_directory(candidate) && (!found || candidate < *found)) {
+      found = candidate;
+    }
+  }
+  return found;
+}
+
 }  // namespace
 
 fs::path system_temp_directory(std::vector<std::string>& notes) {
@@ -87,10 +106,15 @@ PrivateDirectory private_directory(const std::optional<fs::path>& runtime_dir,
   } catch (const std::runtime_error& e) {
     refusal = e.what();
   }
-  // Somebody else may own the usual name: a directory no other user can know takes its place.
-  std::string fresh = usual.string() + "-XXXXXX";
-  if (::mkdtemp(fresh.data()) == nullptr) throw std::runtime_error(refusal);
-  return {fresh, refusal + "; die Dateien kommen nach " + fresh};
+  // Somebody else may own the usual name: a directory no other user can know takes its place,
+  // the one of an earlier start where there is one, so that starts do not leave one each.
+  std::optional<fs::path> fresh = earlier_fresh_directory(usual);
+  if (!fresh) {
+    std::string made = usual.string() + "-XXXXXX";
+    if (::mkdtemp(made.data()) == nullptr) throw std::runtime_error(refusal);
+    fresh = made;
+  }
+  return {*fresh, refusal + "; die Dateien kommen nach " + fresh->string()};
 }
 
 }  // namespace zarnu

@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <stdexcept>
-#include <system_error>
 
 #include "platform/adopted_orphans_linux.hpp"
 #include "platform/errno_text.hpp"
@@ -30,8 +29,6 @@ constexpr std::size_t kChunkSize = 64 * 1024;
 // How long a tool asked to stop may take to tidy up before it is killed.
 constexpr milliseconds kStopGrace{1000};
 
-std::string errno_text(int error) { return std::generic_category().message(error); }
-
 struct Pipe {
   UniqueFd read_end;
   UniqueFd write_end;
@@ -41,7 +38,7 @@ Pipe make_pipe() {
   int fds[2];
   // Close-on-exec, so that no child but the one it is meant for holds an end.
   if (::pipe2(fds, O_CLOEXEC) != 0) {
-    throw std::runtime_error("Pipe lässt sich nicht anlegen: " + errno_text(errno));
+    throw std::runtime_error("Pipe lässt sich nicht anlegen: " + german_errno_text(errno));
   }
   return Pipe{UniqueFd(fds[0]), UniqueFd(fds[1])};
 }
@@ -62,7 +59,7 @@ class FileActions {
       if (!copy.valid()) {
         ::posix_spawn_file_actions_destroy(&actions_);
         throw std::runtime_error("Datei für das Programm lässt sich nicht bereitstellen: " +
-                                 errno_text(errno));
+                                 german_errno_text(errno));
       }
       ::posix_spawn_file_actions_adddup2(&actions_, copy.get(), file.number);
     }
@@ -113,7 +110,7 @@ pid_t spawn(const std::vector<std::string>& argv, int output_fd,
   const int error =
       ::posix_spawn(&pid, args[0], actions.get(), attributes.get(), args.data(), environ);
   if (error != 0) {
-    throw std::runtime_error(argv[0] + " lässt sich nicht starten: " + errno_text(error));
+    throw std::runtime_error(argv[0] + " lässt sich nicht starten: " + german_errno_text(error));
   }
   return pid;
 }
@@ -144,7 +141,8 @@ class ToolProcess {
       const int error = errno;
       ::kill(-pid_, SIGKILL);
       reap();
-      throw std::runtime_error("Das Programm lässt sich nicht überwachen: " + errno_text(error));
+      throw std::runtime_error("Das Programm lässt sich nicht überwachen: " +
+                               german_errno_text(error));
     }
   }
   ~ToolProcess() {

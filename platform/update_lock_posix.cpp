@@ -58,7 +58,9 @@ struct SystemUpdateLock::Held {
   UniqueFd port;
 };
 
-SystemUpdateLock::SystemUpdateLock(std::function<fs::path()> place) : place_(std::move(place)) {}
+SystemUpdateLock::SystemUpdateLock(std::function<fs::path()> place,
+                                   std::function<void()> before_lock)
+    : place_(std::move(place)), before_lock_(std::move(before_lock)) {}
 
 SystemUpdateLock::~SystemUpdateLock() = default;
 
@@ -70,6 +72,7 @@ bool SystemUpdateLock::try_lock() {
     const fs::path place = place_();
     UniqueFd fd(::open(place.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
     if (!fd.valid()) throw std::runtime_error(failure(place, "lässt sich nicht öffnen"));
+    before_lock_();
     // The lock goes with the open directory: it ends when the last descriptor is closed. The tool
     // is handed one (held_for_tool), so a flash that outlives the program still holds it.
     while (::flock(fd.get(), LOCK_EX | LOCK_NB) != 0) {

@@ -14,8 +14,9 @@ struct SystemUpdateLock::Held {
   UniqueHandle port;
 };
 
-SystemUpdateLock::SystemUpdateLock(std::function<std::filesystem::path()> place)
-    : place_(std::move(place)) {}
+SystemUpdateLock::SystemUpdateLock(std::function<std::filesystem::path()> place,
+                                   std::function<void()> before_lock)
+    : place_(std::move(place)), before_lock_(std::move(before_lock)) {}
 
 SystemUpdateLock::~SystemUpdateLock() { unlock(); }
 
@@ -29,6 +30,7 @@ bool SystemUpdateLock::try_lock() {
     throw std::runtime_error("Die Update-Sperre lässt sich nicht anlegen: " +
                              win32_error_text(::GetLastError()));
   }
+  before_lock_();
   const DWORD waited = ::WaitForSingleObject(mutex.get(), 0);
   if (waited == WAIT_TIMEOUT) return false;
   if (waited != WAIT_OBJECT_0 && waited != WAIT_ABANDONED) {

@@ -13,8 +13,9 @@ namespace zarnu {
 std::wstring to_utf16(std::string_view utf8);
 std::string to_utf8(std::wstring_view utf16);
 
-// The system's text for a Win32 error code: German where the system has German texts, else in
-// the language of the user's system; the bare number only when the system has no text at all.
+// The German text of a Win32 error code: the words of error_texts.hpp for the failures a user
+// meets, else the system's German text, else "Systemfehler" and the number; never a sentence in
+// another language.
 std::string win32_error_text(DWORD code);
 
 // Throws std::runtime_error with what, a colon and the text of the thread's last Win32 error.

@@ -1,6 +1,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "platform/error_texts.hpp"
 #include "platform/win32_text.hpp"
 
 namespace zarnu {
@@ -29,6 +30,64 @@ std::wstring message_in(DWORD code, DWORD language) {
   return text;
 }
 
+// Ours for the codes a user meets, in the words the POSIX build gives the same reason; none for
+// the others.
+const char* known_text(DWORD code) {
+  using namespace error_texts;
+  switch (code) {
+    case ERROR_ACCESS_DENIED:
+      return kAccessDenied;
+    case ERROR_WRITE_PROTECT:
+      return kReadOnly;
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+      return kNoSpace;
+    case ERROR_FILE_TOO_LARGE:
+      return kFileTooLarge;
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
+      return kMissing;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+      return kExists;
+    case ERROR_DIRECTORY:
+      return kNotADirectory;
+    case ERROR_NOT_ENOUGH_MEMORY:
+    case ERROR_OUTOFMEMORY:
+      return kNoMemory;
+    case ERROR_TOO_MANY_OPEN_FILES:
+      return kTooManyFiles;
+    case ERROR_FILENAME_EXCED_RANGE:
+      return kNameTooLong;
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+    case ERROR_BUSY:
+      return kInUse;
+    case ERROR_DEVICE_NOT_CONNECTED:
+    case ERROR_DEV_NOT_EXIST:
+      return kNotConnected;
+    case ERROR_GEN_FAILURE:
+    case ERROR_IO_DEVICE:
+      return kInputOutput;
+    case ERROR_INVALID_PARAMETER:
+      return kInvalid;
+    case ERROR_BROKEN_PIPE:
+    case ERROR_NO_DATA:
+      return kOtherEndClosed;
+    case ERROR_BAD_EXE_FORMAT:
+      return kNotAProgram;
+    case ERROR_OPERATION_ABORTED:
+      return kInterrupted;
+    case ERROR_NOT_SUPPORTED:
+    case ERROR_CALL_NOT_IMPLEMENTED:
+      return kUnsupported;
+    case ERROR_SEM_TIMEOUT:
+      return kTimedOut;
+    default:
+      return nullptr;
+  }
+}
+
 }  // namespace
 
 std::wstring to_utf16(std::string_view utf8) {
@@ -51,10 +110,10 @@ std::string to_utf8(std::wstring_view utf16) {
 }
 
 std::string win32_error_text(DWORD code) {
-  std::wstring text = message_in(code, MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN));
-  if (text.empty()) text = message_in(code, 0);
-  if (text.empty()) return "Fehler " + std::to_string(code);
-  return to_utf8(text);
+  if (const char* text = known_text(code)) return text;
+  const std::wstring german = message_in(code, MAKELANGID(LANG_GERMAN, SUBLANG_GERMAN));
+  if (!german.empty()) return to_utf8(german);
+  return error_texts::kSystemError + std::to_string(code);
 }
 
 void throw_last_error(const std::string& what) {

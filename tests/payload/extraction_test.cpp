@@ -139,6 +139,15 @@ TEST_F(Extraction, EmptyToolFallsBackToTheOneBesideTheProgram) {
   }
 }
 
+// A program directory that cannot be looked into holds no tool: no failure in the system's words.
+TEST_F(Extraction, NoToolBesideAProgramDirectoryThatCannotBeLookedInto) {
+  program_dir = root / std::string(300, 'x');  // a name longer than the system allows
+  const ExtractedFiles files = run(firmware_base64, "");
+  EXPECT_EQ(files.bossac_path, std::nullopt);
+  EXPECT_EQ(files.failure, std::nullopt);
+  EXPECT_EQ(output, extracted("Firmware", kFirmware.size()));
+}
+
 TEST_F(Extraction, TargetThatCannotBeReplacedIsUsedOnlyWithTheSameContent) {
   const auto executable = [](const fs::path& t) { fs::permissions(t, fs::perms::owner_all); };
   const struct {

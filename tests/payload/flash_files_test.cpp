@@ -1,17 +1,25 @@
 // The check of the update's files at the press of the start button: only what the program
 // carries reaches the tool, whatever was put in its place since start-up.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/fanotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <sstream>
 #include <string>
 
 #include "payload/base64.hpp"
 #include "payload/carried_files.hpp"
 #include "platform/system_platform.hpp"
+#include "platform/unique_fd.hpp"
 #include "tests/support/files.hpp"
 #include "tests/support/temp_dir.hpp"
 
@@ -118,6 +126,45 @@ TEST_F(FlashFilesCheck, WritesThroughAHardLinkAfterThePressDoNotReachTheTool) {
   }
   ASSERT_EQ(read_file(private_dir() / kFirmwareFileName).substr(0, 4), "EVIL");
   EXPECT_EQ(as_the_tool_reads(paths, paths.firmware), kFirmware);
+}
+
+// Waits for the next open of a file that opens watches and lets it go on after before(); false
+// when none comes.
+bool allow_next_open(int opens, const std::function<void()>& before) {
+  pollfd ready{opens, POLLIN, 0};
+  fanotify_event_metadata event{};
+  if (::poll(&ready, 1, 30000) != 1 || ::read(opens, &event, sizeof event) != sizeof event) {
+    return false;
+  }
+  const UniqueFd opened(event.fd);
+  before();
+  const fanotify_response allow{event.fd, FAN_ALLOW};
+  return ::write(opens, &allow, sizeof allow) == sizeof allow;
+}
+
+// Bytes written into the firmware between its check and its copy never reach the tool: the copy
+// is checked as well. Each open of the file waits for the test's leave (fanotify), so the bytes
+// change exactly there: the first open is the check's, the second the copy's.
+TEST_F(FlashFilesCheck, BytesChangedBetweenTheCheckAndTheCopyRefuseTheFlash) {
+  extract();
+  const fs::path firmware = private_dir() / kFirmwareFileName;
+  const UniqueFd writer(::open(firmware.c_str(), O_WRONLY | O_CLOEXEC));
+  UniqueFd opens(::fanotify_init(FAN_CLASS_CONTENT | FAN_CLOEXEC, O_RDONLY));
+  if (!opens.valid() ||
+      ::fanotify_mark(opens.get(), FAN_MARK_ADD, FAN_OPEN_PERM, AT_FDCWD, firmware.c_str()) != 0) {
+    GTEST_SKIP() << "no fanotify permission events here: " << std::strerror(errno);
+  }
+  std::future<std::string> pressed = std::async(std::launch::async, [&] { return missing_text(); });
+  const auto write_other_bytes = [&] {
+    const std::string other(kFirmware.size(), 'x');
+    EXPECT_EQ(::pwrite(writer.get(), other.data(), other.size(), 0),
+              static_cast<ssize_t>(other.size()));
+  };
+  EXPECT_TRUE(allow_next_open(opens.get(), [] {}) &&
+              allow_next_open(opens.get(), write_other_bytes))
+      << "the check and the copy did not each open the file";
+  opens.reset();  // lets any open still waiting go on
+  EXPECT_EQ(pressed.get(), "Firmware nicht gefunden!");
 }
 
 TEST_F(FlashFilesCheck, RefusesWhereTheFileCannotBeMadeRight) {

@@ -51,8 +51,8 @@ TEST_F(PseudoTerminal, TouchFailuresSayWhatWentWrongInGerman) {
     int baud;
     std::string expected;
   } cases[] = {
-      {"/dev/gibt-es-nicht", 1200, "/dev/gibt-es-nicht lässt sich nicht öffnen: "},
-      {"/dev/null", 1200, "/dev/null lässt sich nicht einstellen: "},
+      {"/dev/gibt-es-nicht", 1200, "/dev/gibt-es-nicht lässt sich nicht öffnen: nicht vorhanden"},
+      {"/dev/null", 1200, "/dev/null lässt sich nicht einstellen: für dieses Gerät nicht möglich"},
       {slave_path_, 1234, "Baudrate 1234 wird nicht unterstützt"},
   };
   for (const auto& c : cases) {
@@ -61,8 +61,7 @@ TEST_F(PseudoTerminal, TouchFailuresSayWhatWentWrongInGerman) {
       SystemResetSignal().touch(c.device, c.baud, 1s);
       ADD_FAILURE() << "no exception";
     } catch (const std::runtime_error& error) {
-      EXPECT_NE(std::string(error.what()).find(c.expected), std::string::npos) << error.what();
-      EXPECT_EQ(std::string(error.what()).find("dialout"), std::string::npos) << error.what();
+      EXPECT_EQ(error.what(), c.expected);
     }
   }
 }

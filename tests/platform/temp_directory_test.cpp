@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -48,6 +49,34 @@ TEST(SystemTempDirectory, TakesTmpdirOnlyWhereItNamesADirectory) {
     EXPECT_EQ(notes, c.notes);
   }
   unsetenv("TMPDIR");
+}
+
+// Where somebody else holds the usual name, each start takes the private directory beside it that
+// an earlier one made, and never a look-alike that is not the user's alone.
+TEST(PrivateDirectory, TakesItsOwnEarlierDirectoryBesideATakenName) {
+  const test_support::TempDir temp("private-dir");
+  const fs::path usual = temp.path() / ("zarnu-updater-" + std::to_string(::geteuid()));
+  fs::create_directory(usual);
+  fs::permissions(usual, fs::perms::all);
+  const fs::path elsewhere = temp.path() / "elsewhere";
+  fs::create_directory(elsewhere);
+  fs::permissions(elsewhere, fs::perms::owner_all);
+  // Named so that they come first.
+  const fs::path link = usual.string() + "-000000";
+  fs::create_directory_symlink(elsewhere, link);
+  const fs::path open = usual.string() + "-000001";
+  fs::create_directory(open);
+  fs::permissions(open, fs::perms::all);
+  const fs::path group = usual.string() + "-000002";
+  fs::create_directory(group);
+  fs::permissions(group, fs::perms::owner_all | fs::perms::group_all);
+
+  const PrivateDirectory first = private_directory(std::nullopt, temp.path());
+  EXPECT_TRUE(first.path.string().starts_with(usual.string() + "-")) << first.path;
+  for (const fs::path& lookalike : {link, open, group}) EXPECT_NE(first.path, lookalike);
+  EXPECT_EQ(fs::symlink_status(first.path).permissions(), fs::perms::owner_all);
+  EXPECT_EQ(private_directory(std::nullopt, temp.path()).path, first.path);
+  EXPECT_EQ(std::distance(fs::directory_iterator(temp.path()), {}), 6);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -320,6 +321,27 @@ TEST(ToolRunnerStop, LeavesTheProgramsOwnChildrenAlone) {
   EXPECT_EQ(test_support::wait_exit_code(ended), 7);
   ::kill(sleeping, SIGKILL);
   test_support::wait_exit_code(sleeping);
+}
+
+// A process below one of the program's own children, orphaned by it while the tool runs, comes to
+// this process as the tool's orphans do; it is the program's all the same, and is left alone.
+TEST(ToolRunnerStop, LeavesAnOrphanOfTheProgramsOwnChildAlone) {
+  const Processes processes;
+  const std::string started = processes.pid_file("started");
+  const std::string adopted = processes.pid_file("adopted");
+  const pid_t own_child = test_support::spawn_child(
+      {fake_tool_script::fake_tool_path(), "child", "7", "setsid", "pid",
+       processes.pid_file("orphan"), "adopted", adopted, "sleep", kForever, "await", started});
+  for (int i = 0; i < 1000 && !processes.pid("orphan"); ++i) std::this_thread::sleep_for(10ms);
+  const std::optional<pid_t> orphan = processes.pid("orphan");
+  ASSERT_TRUE(orphan);
+
+  const Outcome outcome = run_fake_tool({"touch", started, "await", adopted});
+  EXPECT_EQ(outcome.status, 0);
+  EXPECT_TRUE(running(*orphan));
+  EXPECT_EQ(test_support::wait_exit_code(own_child), 0);
+  ::kill(*orphan, SIGKILL);
+  ::waitpid(*orphan, nullptr, 0);
 }
 
 // Each gap is well below the limit, the whole run well above it.

@@ -73,17 +73,19 @@ TEST(ToolRunner, ReturnsExitStatusOrNegativeSignalNumber) {
   }
 }
 
-TEST(ToolRunner, ProgramThatCannotBeStartedThrowsWithItsPath) {
+TEST(ToolRunner, ProgramThatCannotBeStartedThrowsWithItsPathInGerman) {
   const TempDir dir;
   const fs::path not_executable = dir.path() / "bossac";
   std::ofstream{not_executable} << "kein Programm";
-  const std::string cases[] = {(dir.path() / "fehlt").string(), not_executable.string()};
-  for (const std::string& path : cases) {
-    SCOPED_TRACE(path);
-    const std::optional<std::string> error = fake_tool_script::start_error(path);
-    EXPECT_TRUE(error) << "no exception";
-    EXPECT_NE(error.value_or("").find(path + " lässt sich nicht starten: "), std::string::npos)
-        << error.value_or("");
+  const struct {
+    std::string path;
+    std::string reason;
+  } cases[] = {{(dir.path() / "fehlt").string(), "nicht vorhanden"},
+               {not_executable.string(), "Zugriff verweigert"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(fake_tool_script::start_error(c.path),
+              c.path + " lässt sich nicht starten: " + c.reason);
   }
 }
 

@@ -5,6 +5,8 @@
 //   sleep MS            pause
 //   await PATH          wait until PATH exists (exit 3 after 10 s)
 //   touch PATH          create PATH
+//   adopted PATH        wait until another process than the first has become the parent, then
+//                       create PATH (exit 3 after 10 s)
 //   fds                 print the open descriptors, e.g. "0 1 2 "
 //   status              print the SigBlk and SigIgn lines of /proc/self/status
 //   env NAME            print the variable's value
@@ -92,6 +94,15 @@ void await(const std::string& path) {
   std::exit(3);
 }
 
+void await_adoption(const std::string& path) {
+  const pid_t first_parent = ::getppid();
+  for (int i = 0; i < 1000 && ::getppid() == first_parent; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  if (::getppid() == first_parent) std::exit(3);
+  std::ofstream{path};
+}
+
 void copy_stdin() {
   char buffer[4096];
   ssize_t count;
@@ -160,6 +171,7 @@ void run_with_value(const std::string& action, const std::string& value) {
   if (action == "sleep") std::this_thread::sleep_for(std::chrono::milliseconds(std::stoi(value)));
   if (action == "await") await(value);
   if (action == "touch") std::ofstream{value};
+  if (action == "adopted") await_adoption(value);
   if (action == "env") {
     const char* found = std::getenv(value.c_str());
     write_all(STDOUT_FILENO, found ? found : "");

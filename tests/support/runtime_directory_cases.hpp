@@ -1,5 +1,5 @@
-// The runtime directory as a user may find it: his own, which is taken, or one open to others,
-// which is passed over.
+// The runtime directory as a user may find it: his own, which is taken, or one open to his group
+// or to others, which is passed over.
 #pragma once
 
 #include <filesystem>
@@ -14,6 +14,8 @@ struct RuntimeDirectoryCase {
 
 inline constexpr RuntimeDirectoryCase kRuntimeDirectoryCases[] = {
     {"the user's own", std::filesystem::perms::owner_all, true},
+    {"open to its group", std::filesystem::perms::owner_all | std::filesystem::perms::group_all,
+     false},
     {"open to others", std::filesystem::perms::all, false}};
 
 }  // namespace zarnu::test_support

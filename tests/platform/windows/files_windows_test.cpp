@@ -40,7 +40,6 @@ std::size_t entries(const fs::path& dir) {
   return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), {}));
 }
 
-// Open without delete sharing, as Windows holds the image of a program that runs.
 // A start of the program with these payloads and temp as its temp and program directory.
 ExtractedFiles extract(const PayloadTexts& payloads, const fs::path& temp, std::ostream& out) {
   CarriedFiles carried(
@@ -48,6 +47,7 @@ ExtractedFiles extract(const PayloadTexts& payloads, const fs::path& temp, std::
   return carried.finish_extraction(out);
 }
 
+// Open without delete sharing, as Windows holds the image of a program that runs.
 UniqueHandle hold_open(const fs::path& path) {
   return UniqueHandle(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
                                     OPEN_EXISTING, 0, nullptr));
@@ -221,6 +221,28 @@ TEST(WindowsFiles, AnOpenFilesPathReachesAProgramOfTheAnsiCodePage) {
     // A name the code page holds is handed on as it is.
     EXPECT_EQ(path_from_utf8(path) == file, c.fits_code_page) << path;
   }
+}
+
+// While the tool is to read the checked file, nobody can write it; reading it stays open to all,
+// the tool among them.
+TEST(WindowsFiles, AFileHandedToTheToolRefusesASecondWriter) {
+  const TempDir dir;
+  const fs::path file = dir.path() / "firmware.bin";
+  write_file(file, "inhalt");
+  const int fd = open_for_reading(file);
+  ASSERT_GE(fd, 0);
+  const ToolFile handed = file_for_tool(UniqueFd(fd), false, 3);
+  constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  const HANDLE writer =
+      ::CreateFileW(file.c_str(), GENERIC_WRITE, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr);
+  const DWORD error = ::GetLastError();
+  const UniqueHandle written(writer);
+  EXPECT_FALSE(written.valid());
+  EXPECT_EQ(error, static_cast<DWORD>(ERROR_SHARING_VIOLATION));
+  const UniqueHandle reader(
+      ::CreateFileW(file.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
+  EXPECT_TRUE(reader.valid());
+  EXPECT_EQ(read_file(file), "inhalt");
 }
 
 TEST(WindowsDirectories, ProgramAndTempDirectories) {

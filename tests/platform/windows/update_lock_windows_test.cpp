@@ -18,6 +18,21 @@ TEST(WindowsUpdateLock, OnlyOneHolderAtATimeInTheSession) {
   EXPECT_EQ(update_lock_place(), std::filesystem::path(L"Local\\zarnu-updater-update"));
 }
 
+// The thread that held the mutex ended without unlocking it: the system has freed it, abandoned,
+// and the next update takes it.
+TEST(WindowsUpdateLock, AHolderThatEndsWithoutUnlockingFreesIt) {
+  const std::wstring name =
+      L"Local\\zarnu-updater-test-ended-" + std::to_wstring(::GetCurrentProcessId());
+  SystemUpdateLock ended([&] { return name; });
+  ASSERT_TRUE(on_another_thread([&] { return ended.try_lock(); }));
+  SystemUpdateLock next([&] { return name; });
+  EXPECT_TRUE(on_another_thread([&] {
+    const bool taken = next.try_lock();
+    next.unlock();
+    return taken;
+  }));
+}
+
 }  // namespace
 
 }  // namespace zarnu

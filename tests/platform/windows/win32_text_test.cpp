@@ -32,12 +32,25 @@ TEST(Win32Text, Utf8AndUtf16CarryTheSameTextAndRepairWhatIsBroken) {
             "b");
 }
 
-TEST(Win32Text, ErrorTextsAreTheSystemsOwnWithoutTheLineEnd) {
-  const std::string missing = win32_error_text(ERROR_FILE_NOT_FOUND);
-  EXPECT_FALSE(missing.empty());
-  EXPECT_NE(missing.back(), '\n');
-  EXPECT_NE(missing, "Fehler 2");
-  EXPECT_EQ(win32_error_text(0x2FFFFFFF), "Fehler 805306367");
+// The same words as the POSIX build gives the same reason, whatever the system's language.
+TEST(Win32Text, ErrorTextsAreGerman) {
+  const struct {
+    DWORD code;
+    const char* text;
+  } cases[] = {
+      {ERROR_ACCESS_DENIED, "Zugriff verweigert"},
+      {ERROR_FILE_NOT_FOUND, "nicht vorhanden"},
+      {ERROR_PATH_NOT_FOUND, "nicht vorhanden"},
+      {ERROR_SHARING_VIOLATION, "wird gerade von einem anderen Programm benutzt"},
+      {ERROR_DISK_FULL, "kein Platz mehr auf dem Datenträger"},
+      {ERROR_GEN_FAILURE, "Ein-/Ausgabefehler"},
+      {ERROR_SEM_TIMEOUT, "Zeitüberschreitung"},
+      {0x2FFFFFFF, "Systemfehler 805306367"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.code);
+    EXPECT_EQ(win32_error_text(c.code), c.text);
+  }
 }
 
 }  // namespace
