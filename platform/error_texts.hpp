@@ -1,5 +1,5 @@
 // The German reasons that failed system calls give the user, one text per reason on every system:
-// the errno values (errno_text_posix.cpp) and the Win32 codes (win32_text_windows.cpp) that mean
+// the errno values (errno_text_linux.cpp) and the Win32 codes (win32_text_windows.cpp) that mean
 // the same are told by the same words. Each ends a sentence such as "X lässt sich nicht öffnen: ".
 #pragma once
 

@@ -47,11 +47,18 @@ class SystemModemManagerCheck : public ModemManagerCheck {
 // of ending it (POSIX: SIGPIPE ignored, which the tool inherits).
 void ignore_broken_pipes();
 
-// What the update lock is taken on: on Linux the directory "zarnu-updater" in XDG_RUNTIME_DIR
-// where that is the user's own, else in /run/user/<uid> where that is, else ".zarnu-updater" in
-// the home directory of the user database; on Windows the name of a mutex in the session's
+// What the update lock is taken on: on Linux a directory, on Windows the name of a mutex.
+#ifdef _WIN32
+using UpdateLockPlace = std::wstring;
+#else
+using UpdateLockPlace = std::filesystem::path;
+#endif
+
+// On Linux the directory "zarnu-updater" in XDG_RUNTIME_DIR where that is the user's own, else
+// in /run/user/<uid> where that is, else ".zarnu-updater" in the home directory of the user
+// database, else the private directory of the files; on Windows a mutex in the session's
 // namespace. Never derived from the temp directory, so every instance of the user finds the same.
-std::filesystem::path update_lock_place();
+UpdateLockPlace update_lock_place();
 
 // The lock against a second update on what place() names at each try_lock, held while its
 // descriptor or handle stays open: a program that dies releases it. before_lock runs between
@@ -59,7 +66,7 @@ std::filesystem::path update_lock_place();
 class SystemUpdateLock : public UpdateLock {
  public:
   explicit SystemUpdateLock(
-      std::function<std::filesystem::path()> place = update_lock_place,
+      std::function<UpdateLockPlace()> place = update_lock_place,
       std::function<void()> before_lock = [] {});
   ~SystemUpdateLock() override;
   bool try_lock() override;
@@ -69,7 +76,7 @@ class SystemUpdateLock : public UpdateLock {
 
  private:
   struct Held;
-  std::function<std::filesystem::path()> place_;
+  std::function<UpdateLockPlace()> place_;
   std::function<void()> before_lock_;
   std::unique_ptr<Held> held_;
 };

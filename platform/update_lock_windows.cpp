@@ -14,7 +14,7 @@ struct SystemUpdateLock::Held {
   UniqueHandle port;
 };
 
-SystemUpdateLock::SystemUpdateLock(std::function<std::filesystem::path()> place,
+SystemUpdateLock::SystemUpdateLock(std::function<UpdateLockPlace()> place,
                                    std::function<void()> before_lock)
     : place_(std::move(place)), before_lock_(std::move(before_lock)) {}
 
@@ -24,7 +24,7 @@ SystemUpdateLock::~SystemUpdateLock() { unlock(); }
 // environment, and no file of it can be deleted or needs a writable place. Owned by the thread
 // that takes it; the system releases it when that thread or the program ends.
 bool SystemUpdateLock::try_lock() {
-  const std::wstring name = place_().native();
+  const std::wstring name = place_();
   UniqueHandle mutex(::CreateMutexW(nullptr, FALSE, name.c_str()));
   if (!mutex.valid()) {
     throw std::runtime_error("Die Update-Sperre lässt sich nicht anlegen: " +
@@ -70,6 +70,6 @@ void SystemUpdateLock::unlock() {
 }
 
 // In the session's own namespace: another user's session has its own.
-std::filesystem::path update_lock_place() { return L"Local\\zarnu-updater-update"; }
+UpdateLockPlace update_lock_place() { return L"Local\\zarnu-updater-update"; }
 
 }  // namespace zarnu

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <string>
 
-#include "platform/port_texts_posix.hpp"
+#include "platform/port_texts_linux.hpp"
 
 namespace zarnu {
 

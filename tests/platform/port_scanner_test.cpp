@@ -4,7 +4,7 @@
 #include <set>
 #include <string>
 
-#include "platform/port_texts_posix.hpp"
+#include "platform/port_texts_linux.hpp"
 #include "platform/system_platform.hpp"
 
 namespace zarnu {

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/port_texts_posix.hpp"
+#include "platform/port_texts_linux.hpp"
 #include "platform/system_platform.hpp"
 #include "tests/support/pseudo_terminal.hpp"
 

@@ -16,7 +16,7 @@ auto on_another_thread(Body body) {
   return std::async(std::launch::async, body).get();
 }
 
-inline void expect_one_holder_at_a_time(const std::filesystem::path& place) {
+inline void expect_one_holder_at_a_time(const UpdateLockPlace& place) {
   SystemUpdateLock first([&] { return place; });
   SystemUpdateLock second([&] { return place; });
   ASSERT_TRUE(first.try_lock());

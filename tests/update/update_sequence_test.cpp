@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/port_texts_posix.hpp"
+#include "platform/port_texts_linux.hpp"
 #include "tests/support/fake_platform.hpp"
 #include "tests/update/recording_reporter.hpp"
 #include "update/messages.hpp"

@@ -15,7 +15,7 @@ TEST(WindowsUpdateLock, OnlyOneHolderAtATimeInTheSession) {
   const std::wstring name =
       L"Local\\zarnu-updater-test-" + std::to_wstring(::GetCurrentProcessId());
   ASSERT_NO_FATAL_FAILURE(expect_one_holder_at_a_time(name));
-  EXPECT_EQ(update_lock_place(), std::filesystem::path(L"Local\\zarnu-updater-update"));
+  EXPECT_EQ(update_lock_place(), L"Local\\zarnu-updater-update");
 }
 
 // The thread that held the mutex ended without unlocking it: the system has freed it, abandoned,

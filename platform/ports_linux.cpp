@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "platform/errno_text.hpp"
-#include "platform/port_texts_posix.hpp"
+#include "platform/port_texts_linux.hpp"
 #include "platform/system_platform.hpp"
 
 namespace zarnu {

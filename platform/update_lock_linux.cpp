@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "platform/errno_text.hpp"
-#include "platform/port_lock_posix.hpp"
+#include "platform/port_lock_linux.hpp"
 #include "platform/system_platform.hpp"
 #include "platform/temp_directory.hpp"
 #include "platform/unique_fd.hpp"

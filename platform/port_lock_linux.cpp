@@ -1,4 +1,4 @@
-#include "platform/port_lock_posix.hpp"
+#include "platform/port_lock_linux.hpp"
 
 #include <fcntl.h>
 #include <sys/file.h>

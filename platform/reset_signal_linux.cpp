@@ -9,8 +9,8 @@
 #include <stdexcept>
 
 #include "platform/errno_text.hpp"
-#include "platform/port_lock_posix.hpp"
-#include "platform/port_texts_posix.hpp"
+#include "platform/port_lock_linux.hpp"
+#include "platform/port_texts_linux.hpp"
 #include "platform/system_platform.hpp"
 #include "platform/unique_fd.hpp"
 

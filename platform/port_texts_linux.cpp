@@ -1,4 +1,4 @@
-#include "platform/port_texts_posix.hpp"
+#include "platform/port_texts_linux.hpp"
 
 #include <cerrno>
 

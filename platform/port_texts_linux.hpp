@@ -1,4 +1,4 @@
-// What the POSIX back-ends of the ports, the reset signal and the port access tell the user.
+// What the Linux back-ends of the ports, the reset signal and the port access tell the user.
 #pragma once
 
 #include <string>

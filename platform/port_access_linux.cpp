@@ -2,7 +2,7 @@
 
 #include <cerrno>
 
-#include "platform/port_texts_posix.hpp"
+#include "platform/port_texts_linux.hpp"
 #include "platform/system_platform.hpp"
 
 namespace zarnu {
