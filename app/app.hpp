@@ -41,7 +41,8 @@ class KV510FlasherGUI : public UpdateReporter {
   void extract_files();
   std::map<int, std::optional<std::string>> load_images();
 
-  // Window sections (ui/). parent is the Tk path of the content frame.
+  // Window sections (ui/app_window.cpp, app_instruction_frame.cpp, app_status_frame.cpp). parent
+  // is the Tk path of the content frame.
   void setup_ui();
   void setup_instruction_frame(const std::string& parent);
   void setup_button_frame(const std::string& parent);
@@ -62,7 +63,7 @@ class KV510FlasherGUI : public UpdateReporter {
   void show_error(std::string_view message) override;
   void show_info(std::string_view title, std::string_view message) override;
 
-  // The update (update/): checks its files, then runs it on a worker.
+  // The update (update/app_update_process.cpp): checks its files, then runs it on a worker.
   void start_update();
   void update_process();
 
