@@ -1,3 +1,4 @@
+// Member of KV510FlasherGUI: the constructor, which keeps the start-up order.
 #include "app/app.hpp"
 
 #include <string>

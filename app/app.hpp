@@ -1,7 +1,9 @@
-// The updater's one application object: all state and all widgets of the window.
+// The updater's one application object: all state of the program, and the window's parts.
 //
-// Member functions are defined in the folder of their subsystem: the constructor in app/,
-// extract_files in payload/, the window sections and reporting in ui/, the update in update/.
+// Member functions are defined in the folder of their subsystem, each in a file named app_*.cpp
+// that holds members and nothing else: the constructor in app/app.cpp, extract_files in payload/,
+// the window sections and reporting in ui/, the update in update/. They are thin: the parts they
+// drive are classes and functions of their own layer.
 #pragma once
 
 #include <chrono>
@@ -15,6 +17,9 @@
 #include "platform/platform.hpp"
 #include "ui/dialogs.hpp"
 #include "ui/gui_thread.hpp"
+#include "ui/scrolling_content.hpp"
+#include "ui/start_button.hpp"
+#include "ui/status_panel.hpp"
 #include "ui/step_images.hpp"
 #include "ui/tk.hpp"
 #include "update/update_reporter.hpp"
@@ -32,11 +37,12 @@ class KV510FlasherGUI : public UpdateReporter {
   KV510FlasherGUI(const KV510FlasherGUI&) = delete;
   KV510FlasherGUI& operator=(const KV510FlasherGUI&) = delete;
 
-  // Start-up (payload/extract_files.cpp, ui/step_images.cpp).
+  // Start-up (payload/app_extract_files.cpp, ui/app_instruction_frame.cpp).
   void extract_files();
   std::map<int, std::optional<std::string>> load_images();
 
-  // Window sections (ui/). parent is the Tk path of the content frame.
+  // Window sections (ui/app_window.cpp, app_instruction_frame.cpp, app_status_frame.cpp). parent
+  // is the Tk path of the content frame.
   void setup_ui();
   void setup_instruction_frame(const std::string& parent);
   void setup_button_frame(const std::string& parent);
@@ -57,7 +63,7 @@ class KV510FlasherGUI : public UpdateReporter {
   void show_error(std::string_view message) override;
   void show_info(std::string_view title, std::string_view message) override;
 
-  // The update (update/): checks its files, then runs it on a worker.
+  // The update (update/app_update_process.cpp): checks its files, then runs it on a worker.
   void start_update();
   void update_process();
 
@@ -75,21 +81,27 @@ class KV510FlasherGUI : public UpdateReporter {
   std::string version_name;
   ToolTimeLimits tool_limits;
   // Observable values: names of the Tcl variables bound to the status label and the progress bar.
-  static constexpr const char* status_text = "status_text";
-  static constexpr const char* progress = "progress";
+  static constexpr const char* status_text = StatusPanel::kStatusVariable;
+  static constexpr const char* progress = StatusPanel::kProgressVariable;
   // Step number to the name of its Tk photo image, or none.
   std::map<int, std::optional<std::string>> images;
   // Tk paths of the widgets that are used after they were built.
-  std::string start_btn;
-  std::string canvas;
-  std::string status_label;
-  std::string progress_bar;
-  std::string log_frame;
-  std::string log_text;
+  const std::string& start_btn() const { return start_button_->path(); }
+  const std::string& canvas() const { return content_->canvas(); }
+  const std::string& status_label() const { return status_panel_->label(); }
+  const std::string& progress_bar() const { return status_panel_->progress_bar(); }
+  const std::string& log_frame() const { return status_panel_->log_frame(); }
+  const std::string& log_text() const { return status_panel_->log_text(); }
 
   Platform platform;
   Dialogs& dialogs;
   GuiThread gui;
+
+ private:
+  // The window's parts, built by setup_ui.
+  std::optional<ScrollingContent> content_;
+  std::optional<StartButton> start_button_;
+  std::optional<StatusPanel> status_panel_;
 };
 
 }  // namespace zarnu

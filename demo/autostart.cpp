@@ -28,11 +28,11 @@ void poll(ClientData data) {
     if (app.root.call({"winfo", "ismapped", "."}) == "1") {
       autostart.pressed = true;
       // Nobody watches the unattended run: show its status panel and log, not the instructions.
-      app.root.call({app.canvas, "yview", "moveto", "1.0"});
-      app.root.call({app.start_btn, "invoke"});
+      app.root.call({app.canvas(), "yview", "moveto", "1.0"});
+      app.root.call({app.start_btn(), "invoke"});
     }
   } else if (autostart.dialogs.succeeded &&
-             app.root.call({app.start_btn, "cget", "-state"}) == "normal") {
+             app.root.call({app.start_btn(), "cget", "-state"}) == "normal") {
     end_program(*autostart.dialogs.succeeded ? 0 : 1);
   }
   Tcl_CreateTimerHandler(kPollMs, poll, data);

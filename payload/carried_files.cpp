@@ -8,6 +8,7 @@
 #include "payload/base64.hpp"
 #include "payload/content_check.hpp"
 #include "platform/temp_directory.hpp"
+#include "update/messages.hpp"
 
 namespace zarnu {
 
@@ -66,11 +67,11 @@ CarriedFiles::CarriedFiles(const PayloadTexts& payloads, const PayloadPlaces& pl
                 payloads.firmware_hash,
                 kFirmwareFileName,
                 false,
-                "Firmware nicht gefunden!",
+                kFirmwareNotFound,
                 &ExtractedFiles::firmware_file,
                 kFirmwareNumber},
-      bossac_{"Bossac", payloads.bossac_base64,       payloads.bossac_hash,         kBossacFileName,
-              true,     "Flash-Tool nicht gefunden!", &ExtractedFiles::bossac_path, kBossacNumber} {
+      bossac_{"Bossac", payloads.bossac_base64, payloads.bossac_hash,         kBossacFileName,
+              true,     kToolNotFound,          &ExtractedFiles::bossac_path, kBossacNumber} {
   std::optional<fs::path> runtime_dir;
   fs::path system_temp;
   try {
@@ -158,7 +159,7 @@ ExtractedFiles CarriedFiles::finish_extraction(std::ostream& out) {
 ToolFile CarriedFiles::hand_over(const Payload& payload,
                                  const std::optional<std::string>& found) const {
   if (payload.base64.empty()) {
-    if (!found) throw FlashFileMissing(payload.missing_text);
+    if (!found) throw FlashFileMissing(std::string(payload.missing_text));
     return {UniqueFd(), *found, std::nullopt};
   }
   fs::path file;
@@ -167,12 +168,12 @@ ToolFile CarriedFiles::hand_over(const Payload& payload,
     file = checked_private_directory(*directory_) / payload.file_name;
     if (!in_place(payload, file)) replace_file(file, decoded(payload), payload.executable);
   } catch (const std::exception&) {
-    throw FlashFileMissing(payload.missing_text);
+    throw FlashFileMissing(std::string(payload.missing_text));
   }
   UniqueFd opened(open_for_reading(file));
-  if (!opened.valid()) throw FlashFileMissing(payload.missing_text);
+  if (!opened.valid()) throw FlashFileMissing(std::string(payload.missing_text));
   ToolFile handed = file_for_tool(std::move(opened), payload.executable, payload.tool_number);
-  if (!holds(payload, handed.held.get())) throw FlashFileMissing(payload.missing_text);
+  if (!holds(payload, handed.held.get())) throw FlashFileMissing(std::string(payload.missing_text));
   return handed;
 }
 

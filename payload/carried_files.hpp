@@ -83,7 +83,7 @@ class CarriedFiles : public FlashFiles {
     ContentHash hash;
     const char* file_name;
     bool executable;
-    const char* missing_text;
+    std::string_view missing_text;
     std::optional<std::string> ExtractedFiles::*path;
     // The tool's descriptor number for its copy.
     int tool_number;

@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <string_view>
 
-#include "app/app.hpp"
-#include "payload/base64.hpp"
 #include "platform/program_directory.hpp"
 #include "ui/png_decode.hpp"
 
@@ -16,9 +14,13 @@ namespace fs = std::filesystem;
 namespace {
 
 // One opaque pixel of #2196F3.
-constexpr std::string_view kProbePng =
-    "iVBORw0KGgoAAAANSUhEUgAAAAEAAAABCAYAAAAfFcSJAAAADUlEQVQI12NQnPb5PwAFMAKqRh1sxgAAAABJRU5ErkJggg"
-    "==";
+constexpr char kProbePng[] = {
+    '\x89', 'P', 'N', 'G', '\r', '\n',   '\x1a', '\n',   0,      0,      0,      13,
+    'I',    'H', 'D', 'R', 0,    0,      0,      1,      0,      0,      0,      1,
+    8,      6,   0,   0,   0,    '\x1f', '\x15', '\xc4', '\x89', 0,      0,      0,
+    13,     'I', 'D', 'A', 'T',  8,      '\xd7', 'c',    'P',    '\x9c', '\xf6', '\xf9',
+    '?',    0,   5,   '0', 2,    '\xaa', 'F',    '\x1d', 'l',    '\xc6', 0,      0,
+    0,      0,   'I', 'E', 'N',  'D',    '\xae', 'B',    '`',    '\x82'};
 constexpr std::uint8_t kProbePixel[] = {0x21, 0x96, 0xf3, 0xff};
 
 }  // namespace
@@ -29,7 +31,8 @@ std::map<int, std::optional<std::string>> load_step_images(tk::Interp& root, con
 
 bool image_facility_usable() {
   try {
-    const std::optional<RgbaImage> probe = decode_png(*base64::decode(kProbePng), 1);
+    const std::optional<RgbaImage> probe =
+        decode_png(std::string_view(kProbePng, sizeof kProbePng), 1);
     if (!probe || !std::equal(probe->pixels.begin(), probe->pixels.end(), std::begin(kProbePixel),
                               std::end(kProbePixel))) {
       return false;
@@ -42,10 +45,6 @@ bool image_facility_usable() {
   } catch (const std::exception&) {
     return false;
   }
-}
-
-std::map<int, std::optional<std::string>> KV510FlasherGUI::load_images() {
-  return step_pictures.put(root);
 }
 
 std::optional<fs::path> step_pictures_directory() {

@@ -29,7 +29,7 @@ class FlashFiles {
   // Checks both files again and writes anew one that differs; a file the program does not carry
   // is used where start-up found it (firmware_file, bossac_path). Returns the paths to give the
   // tool, which keep to what was checked as long as this object lives or until the next call.
-  // Throws FlashFileMissing with "Firmware nicht gefunden!" or "Flash-Tool nicht gefunden!".
+  // Throws FlashFileMissing with kFirmwareNotFound or kToolNotFound (update/messages.hpp).
   virtual FlashFilePaths prepare(const std::optional<std::string>& firmware_file,
                                  const std::optional<std::string>& bossac_path) = 0;
 };

@@ -43,6 +43,10 @@ inline std::string tool_probe_failed_text(int status, const std::string& words) 
          "\n\nBitte installieren Sie das Programm neu.";
 }
 
+// A file the update hands to the flash tool is not there and cannot be made right.
+inline constexpr std::string_view kFirmwareNotFound = "Firmware nicht gefunden!";
+inline constexpr std::string_view kToolNotFound = "Flash-Tool nicht gefunden!";
+
 // Another instance of the program runs an update.
 inline constexpr std::string_view kAnotherUpdateRuns = "Ein anderes Update läuft bereits.";
 

@@ -117,9 +117,9 @@ void on_worker(KV510FlasherGUI& app, const std::function<void()>& work) {
 // Each line inserted straight into the text widget on the GUI thread, then the given commands.
 void insert_each(KV510FlasherGUI& app, const std::vector<LogLine>& lines,
                  const std::vector<std::vector<std::string>>& after_each) {
-  app.root.call({app.log_text, "configure", "-state", "normal"});
+  app.root.call({app.log_text(), "configure", "-state", "normal"});
   for (const LogLine& line : lines) {
-    app.root.call({app.log_text, "insert", "end", line.text + "\n"});
+    app.root.call({app.log_text(), "insert", "end", line.text + "\n"});
     for (const auto& command : after_each) app.root.call(command);
   }
 }
@@ -135,13 +135,13 @@ int run_benchmarks() {
 
   const double floor = bench.per_line([&](KV510FlasherGUI& app) { insert_each(app, lines, {}); });
   const double with_see = bench.per_line([&](KV510FlasherGUI& app) {
-    insert_each(app, lines, {{app.log_text, "see", "end"}});
+    insert_each(app, lines, {{app.log_text(), "see", "end"}});
   });
   const double with_idle = bench.per_line([&](KV510FlasherGUI& app) {
-    insert_each(app, lines, {{app.log_text, "see", "end"}, {"update", "idletasks"}});
+    insert_each(app, lines, {{app.log_text(), "see", "end"}, {"update", "idletasks"}});
   });
   const double with_update = bench.per_line([&](KV510FlasherGUI& app) {
-    insert_each(app, lines, {{app.log_text, "see", "end"}, {"update"}});
+    insert_each(app, lines, {{app.log_text(), "see", "end"}, {"update"}});
   });
   const double worker = bench.per_line(
       [&](KV510FlasherGUI& app) { on_worker(app, [&] { report_each(app, lines); }); });

@@ -149,9 +149,9 @@ TEST_P(HostileInput, EndsInOneOfTheProgramsTextsWithTheButtonBack) {
       << dialogs.shown[0].text;
   const bool success = dialogs.shown[0].kind == "info";
   EXPECT_EQ(interp.get_var(app.status_text), success ? "✅ Update erfolgreich!" : "❌ Fehler");
-  EXPECT_EQ(interp.call({app.start_btn, "cget", "-state"}), "normal");
-  EXPECT_EQ(interp.call({app.start_btn, "cget", "-text"}), "🚀 Update starten\n(Unbekannt)");
-  const std::string log = interp.call({app.log_text, "get", "1.0", "end-1c"});
+  EXPECT_EQ(interp.call({app.start_btn(), "cget", "-state"}), "normal");
+  EXPECT_EQ(interp.call({app.start_btn(), "cget", "-text"}), "🚀 Update starten\n(Unbekannt)");
+  const std::string log = interp.call({app.log_text(), "get", "1.0", "end-1c"});
   for (const std::string& text : c.in_log) {
     EXPECT_NE(log.find(text::to_valid_utf8(with_links(text, links))), std::string::npos)
         << "not in the log: " << text;

@@ -43,8 +43,8 @@ TEST(LogMenuDuringAnUpdate, CopyAndSaveWorkWhileTheWatchIsFlashedAndDoNotHoldItU
   KV510FlasherGUI app(tk, platform.platform(), dialogs, parts.carried, parts.pictures);
   app.firmware_file = SAMPLE_FIRMWARE_BIN;
   app.bossac_path = BOSSAC_EXE;
-  const std::string menu = log_menu_of(app.log_text);
-  const auto log = [&] { return tk.call({app.log_text, "get", "1.0", "end-1c"}); };
+  const std::string menu = log_menu_of(app.log_text());
+  const auto log = [&] { return tk.call({app.log_text(), "get", "1.0", "end-1c"}); };
   const std::filesystem::path file = saved_dir.path() / "Protokoll.txt";
 
   bool done = false;

@@ -66,7 +66,7 @@ class UpdateEndToEnd : public ::testing::Test {
     EXPECT_TRUE(test_support::press_start_and_wait(app, dialogs, 90s)) << "the update did not end";
     Result result{interp.get_var(app.status_text),
                   std::stod(interp.get_var(app.progress)),
-                  interp.call({app.log_text, "get", "1.0", "end-1c"}),
+                  interp.call({app.log_text(), "get", "1.0", "end-1c"}),
                   dialogs.shown,
                   {},
                   {},

@@ -23,12 +23,12 @@ inline bool press_start_and_wait(
     const std::function<void()>& while_waiting = [] {}) {
   start_event_loop_threads(app.root);
   const std::set<std::string> threads_before = thread_ids();
-  app.root.call({app.start_btn, "invoke"});
+  app.root.call({app.start_btn(), "invoke"});
   return pump_until(
       [&] {
         while_waiting();
         return !dialogs.shown.empty() &&
-               app.root.call({app.start_btn, "cget", "-state"}) == "normal" &&
+               app.root.call({app.start_btn(), "cget", "-state"}) == "normal" &&
                no_thread_since(threads_before);
       },
       limit);

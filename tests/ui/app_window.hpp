@@ -27,7 +27,7 @@ class AppWindow : public ::testing::Test {
   std::string cget(const std::string& widget, const char* option) {
     return widget_option(tk, widget, option);
   }
-  std::string log_content() { return tk.call({app->log_text, "get", "1.0", "end-1c"}); }
+  std::string log_content() { return tk.call({app->log_text(), "get", "1.0", "end-1c"}); }
 
   tk::Interp& tk = tk_interp();
   IdlePlatform platform;

@@ -31,14 +31,14 @@ class KeyboardScroll : public ::testing::Test {
   int number(std::initializer_list<std::string_view> words) {
     return static_cast<int>(std::stod(tk.call(words)));
   }
-  int view_top() { return number({app->canvas, "canvasy", "0"}); }
+  int view_top() { return number({app->canvas(), "canvasy", "0"}); }
 
   // Whether widget lies wholly within the canvas's view.
   bool shown(const std::string& widget) {
     tk.call({"update"});
-    const int top = number({"winfo", "rooty", widget}) - number({"winfo", "rooty", app->canvas});
+    const int top = number({"winfo", "rooty", widget}) - number({"winfo", "rooty", app->canvas()});
     const int bottom = top + number({"winfo", "height", widget});
-    return top >= 0 && bottom <= number({"winfo", "height", app->canvas});
+    return top >= 0 && bottom <= number({"winfo", "height", app->canvas()});
   }
 
   // A key as the user presses it: to the widget with the focus.
@@ -57,25 +57,25 @@ class KeyboardScroll : public ::testing::Test {
 
 TEST_F(KeyboardScroll, TabScrollsEveryWidgetItReachesIntoView) {
   ASSERT_EQ(tk.call({"winfo", "height", "."}), "600");
-  ASSERT_FALSE(shown(app->start_btn)) << "the start button starts below the window's edge";
+  ASSERT_FALSE(shown(app->start_btn())) << "the start button starts below the window's edge";
   bool reached_start = false;
   for (int i = 0; i < 6 && !reached_start; ++i) {
     press("<Key-Tab>");
     const std::string focus = tk.call({"focus"});
     EXPECT_TRUE(shown(focus)) << focus;
-    reached_start = focus == app->start_btn;
+    reached_start = focus == app->start_btn();
   }
   EXPECT_TRUE(reached_start);
   // Back up again with Shift+Tab, past the log, to the start button.
   press("<Key-Tab>");
-  ASSERT_EQ(tk.call({"focus"}), app->log_text);
-  tk.call({app->canvas, "yview", "moveto", "0"});
+  ASSERT_EQ(tk.call({"focus"}), app->log_text());
+  tk.call({app->canvas(), "yview", "moveto", "0"});
   press("<Shift-Key-Tab>");
-  ASSERT_EQ(tk.call({"focus"}), app->start_btn);
-  EXPECT_TRUE(shown(app->start_btn));
+  ASSERT_EQ(tk.call({"focus"}), app->start_btn());
+  EXPECT_TRUE(shown(app->start_btn()));
   // The window getting its focus back does not undo the user's own scrolling.
-  tk.call({app->canvas, "yview", "moveto", "0"});
-  tk.call({"event", "generate", app->start_btn, "<FocusIn>"});
+  tk.call({app->canvas(), "yview", "moveto", "0"});
+  tk.call({"event", "generate", app->start_btn(), "<FocusIn>"});
   EXPECT_EQ(view_top(), 0);
 }
 
@@ -84,10 +84,10 @@ TEST_F(KeyboardScroll, PageAndArrowKeysScrollTheContentButInsideTheLog) {
     const char* key;
     int direction;  // 1 down, -1 up
   } cases[] = {{"<Key-Next>", 1}, {"<Key-Prior>", -1}, {"<Key-Down>", 1}, {"<Key-Up>", -1}};
-  for (const std::string& focus : {std::string("."), app->start_btn}) {
+  for (const std::string& focus : {std::string("."), app->start_btn()}) {
     for (const auto& c : cases) {
       SCOPED_TRACE(focus + " " + c.key);
-      tk.call({app->canvas, "yview", "moveto", c.direction > 0 ? "0" : "1"});
+      tk.call({app->canvas(), "yview", "moveto", c.direction > 0 ? "0" : "1"});
       tk.call({"focus", "-force", focus});
       tk.call({"update"});
       const int before = view_top();
@@ -98,16 +98,17 @@ TEST_F(KeyboardScroll, PageAndArrowKeysScrollTheContentButInsideTheLog) {
   // In the log the keys move through its lines, as in any text: the insertion point, and the view
   // where it leaves it.
   for (int i = 0; i < 40; ++i) app->log("Zeile " + std::to_string(i));
-  tk.call({"focus", "-force", app->log_text});
+  tk.call({"focus", "-force", app->log_text()});
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string("log ") + c.key);
-    tk.call({app->canvas, "yview", "moveto", "0.5"});
-    tk.call({app->log_text, "mark", "set", "insert", c.direction > 0 ? "1.0" : "end"});
-    tk.call({app->log_text, "see", "insert"});
+    tk.call({app->canvas(), "yview", "moveto", "0.5"});
+    tk.call({app->log_text(), "mark", "set", "insert", c.direction > 0 ? "1.0" : "end"});
+    tk.call({app->log_text(), "see", "insert"});
     tk.call({"update"});
     const int before = view_top();
     const auto log_place = [&] {
-      return tk.call({app->log_text, "index", "insert"}) + " " + tk.call({app->log_text, "yview"});
+      return tk.call({app->log_text(), "index", "insert"}) + " " +
+             tk.call({app->log_text(), "yview"});
     };
     const std::string place_before = log_place();
     press(c.key);

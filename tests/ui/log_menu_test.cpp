@@ -36,7 +36,7 @@ class LogMenu : public test_support::AppWindow {
  protected:
   void SetUp() override {
     AppWindow::SetUp();
-    menu = log_menu_of(app->log_text);
+    menu = log_menu_of(app->log_text());
     app->log("🔧 ⚡ ✅ Grüße: [exec rm -rf ~] $env(HOME) {unbalanced \\");
     app->log("Write 100% (256/256 pages)");
     tk.call({"update"});
@@ -71,7 +71,7 @@ class LogMenu : public test_support::AppWindow {
   // What the window shows besides the log's selection, to see that a failed save changed nothing.
   std::string window_state() {
     return log_content() + "|" + tk.get_var(app->status_text) + "|" + tk.get_var(app->progress) +
-           "|" + cget(app->start_btn, "-state") + "|" + cget(app->start_btn, "-text");
+           "|" + cget(app->start_btn(), "-state") + "|" + cget(app->start_btn(), "-text");
   }
 
   // Saves through the menu, answering Tk's dialog with file.
@@ -96,44 +96,44 @@ TEST_F(LogMenu, TheRightButtonTheMenuKeyAndShiftF10OpenTheMenuWithItsTwoEntries)
   } cases[] = {{"<Button-3>", false}, {"<Key-Menu>", true}, {"<Shift-Key-F10>", true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.event);
-    give_focus(c.is_key ? app->log_text : app->start_btn);
+    give_focus(c.is_key ? app->log_text() : app->start_btn());
     if (c.is_key) {
-      tk.call({"event", "generate", app->log_text, c.event});
+      tk.call({"event", "generate", app->log_text(), c.event});
     } else {
-      tk.call({"event", "generate", app->log_text, c.event, "-x", "20", "-y", "10"});
+      tk.call({"event", "generate", app->log_text(), c.event, "-x", "20", "-y", "10"});
     }
     EXPECT_TRUE(menu_shown());
-    EXPECT_EQ(tk.call({"focus", "-lastfor", app->log_text}), app->log_text);
+    EXPECT_EQ(tk.call({"focus", "-lastfor", app->log_text()}), app->log_text());
     close_menu();
   }
 }
 
 TEST_F(LogMenu, AClickGivesTheFocusCtrlASelectsAllAndCtrlCCopiesWhileTheLogStaysReadOnly) {
   const std::string before = log_content();
-  give_focus(app->start_btn);
-  tk.call({"event", "generate", app->log_text, "<Button-1>", "-x", "5", "-y", "5"});
-  tk.call({"event", "generate", app->log_text, "<ButtonRelease-1>", "-x", "5", "-y", "5"});
+  give_focus(app->start_btn());
+  tk.call({"event", "generate", app->log_text(), "<Button-1>", "-x", "5", "-y", "5"});
+  tk.call({"event", "generate", app->log_text(), "<ButtonRelease-1>", "-x", "5", "-y", "5"});
   tk.call({"update"});
   // Asked of the window rather than of the display, whose focus a test beside this one on the
   // same display may hold at that moment.
-  ASSERT_EQ(tk.call({"focus", "-lastfor", app->log_text}), app->log_text)
+  ASSERT_EQ(tk.call({"focus", "-lastfor", app->log_text()}), app->log_text())
       << "the click left the focus elsewhere";
 
-  tk.call({"event", "generate", app->log_text, "<Control-Key-a>"});
-  EXPECT_EQ(tk.call({app->log_text, "get", "sel.first", "sel.last"}), before);
-  tk.call({"event", "generate", app->log_text, "<Control-Key-c>"});
+  tk.call({"event", "generate", app->log_text(), "<Control-Key-a>"});
+  EXPECT_EQ(tk.call({app->log_text(), "get", "sel.first", "sel.last"}), before);
+  tk.call({"event", "generate", app->log_text(), "<Control-Key-c>"});
   EXPECT_EQ(clipboard(), before);
 
   // A selection of one line, as the mouse makes it.
-  tk.call({app->log_text, "tag", "remove", "sel", "1.0", "end"});
-  tk.call({app->log_text, "tag", "add", "sel", "3.0", "3.0 lineend"});
-  tk.call({"event", "generate", app->log_text, "<Control-Key-c>"});
+  tk.call({app->log_text(), "tag", "remove", "sel", "1.0", "end"});
+  tk.call({app->log_text(), "tag", "add", "sel", "3.0", "3.0 lineend"});
+  tk.call({"event", "generate", app->log_text(), "<Control-Key-c>"});
   EXPECT_EQ(clipboard(), "🔧 ⚡ ✅ Grüße: [exec rm -rf ~] $env(HOME) {unbalanced \\");
 
   for (const char* key : {"<Key-x>", "<Key-BackSpace>", "<Key-Delete>", "<Key-Return>"}) {
-    tk.call({"event", "generate", app->log_text, key});
+    tk.call({"event", "generate", app->log_text(), key});
   }
-  tk.call({"event", "generate", app->log_text, "<<Paste>>"});
+  tk.call({"event", "generate", app->log_text(), "<<Paste>>"});
   EXPECT_EQ(log_content(), before);
 }
 

@@ -117,7 +117,7 @@ TEST_F(SmallScreen, WithoutAWindowManagerTheWindowIsAsTallAsTheScreen) {
   tk.call({"update"});
   EXPECT_EQ(window_height(), kScreenHeight);
   EXPECT_EQ(tk.call({"winfo", "width", "."}), "800");
-  EXPECT_EQ(tk.call({"winfo", "height", app->canvas}), std::to_string(kScreenHeight));
+  EXPECT_EQ(tk.call({"winfo", "height", app->canvas()}), std::to_string(kScreenHeight));
 }
 
 TEST_F(SmallScreen, TheWindowKeepsToTheWorkAreaOfTheCurrentDesktop) {
@@ -139,7 +139,7 @@ TEST_F(SmallScreen, TheWindowManagersFrameFitsOnTheScreenWithTheWindow) {
 
 TEST_F(SmallScreen, StartingAnUpdateBringsTheStatusPanelIntoView) {
   open_window();
-  const std::string panel = tk.call({"winfo", "parent", app->status_label});
+  const std::string panel = tk.call({"winfo", "parent", app->status_label()});
   ASSERT_EQ(app->images.size(), 4u);
   for (const auto& [step, image] : app->images) ASSERT_TRUE(image) << "no picture " << step;
   // The real program's files are not needed: any files that exist let the update start.
@@ -150,8 +150,8 @@ TEST_F(SmallScreen, StartingAnUpdateBringsTheStatusPanelIntoView) {
   // at the end, and each change moves the panel.
   const auto panel_shown = [&] {
     tk.call({"update", "idletasks"});
-    const int view_top = static_cast<int>(std::stod(tk.call({app->canvas, "canvasy", "0"})));
-    const int view_bottom = view_top + std::stoi(tk.call({"winfo", "height", app->canvas}));
+    const int view_top = static_cast<int>(std::stod(tk.call({app->canvas(), "canvasy", "0"})));
+    const int view_bottom = view_top + std::stoi(tk.call({"winfo", "height", app->canvas()}));
     const int top = std::stoi(tk.call({"winfo", "y", panel}));
     return top >= view_top && top + std::stoi(tk.call({"winfo", "height", panel})) <= view_bottom;
   };

@@ -18,6 +18,7 @@ TEST(WindowFit, OnlyAWindowThatDoesNotFitIsPlacedAndMadeLower) {
     std::optional<WindowGeometry> expected;
   } cases[] = {
       {"fits exactly", {0, 0, 1366, 880}, {10, 30}, std::nullopt},
+      {"too low only with its frame", {0, 0, 1366, 870}, {2, 30}, WindowGeometry{800, 840, 282, 0}},
       {"no frame", {0, 0, 1366, 768}, {}, WindowGeometry{800, 768, 283, 0}},
       {"frame and panels", {0, 30, 1366, 700}, {2, 21}, WindowGeometry{800, 679, 282, 30}},
       {"second monitor", {1920, 0, 1366, 768}, {}, WindowGeometry{800, 768, 2203, 0}},

@@ -21,10 +21,10 @@ TEST_F(WindowLayout, ContentStacksHeaderInstructionsSeparatorButtonsAndStatus) {
   EXPECT_EQ(tk.call({"pack", "slaves", "."}), kMain);
   EXPECT_EQ(tk.call({"pack", "slaves", kMain}), std::string(kCanvas) + " " + kScrollbar);
   EXPECT_EQ(tk.call({"winfo", "class", kScrollbar}), "TScrollbar");
-  EXPECT_EQ(app->canvas, kCanvas);
+  EXPECT_EQ(app->canvas(), kCanvas);
 
-  const std::string button_frame = tk.call({"winfo", "parent", app->start_btn});
-  const std::string status_frame = tk.call({"winfo", "parent", app->status_label});
+  const std::string button_frame = tk.call({"winfo", "parent", app->start_btn()});
+  const std::string status_frame = tk.call({"winfo", "parent", app->status_label()});
   const std::string slaves = tk.call({"pack", "slaves", kContent});
   const std::string header = std::string(kHeader) + " ";
   const std::string tail = std::string(" ") + kSeparator + " " + button_frame + " " + status_frame;
@@ -33,26 +33,26 @@ TEST_F(WindowLayout, ContentStacksHeaderInstructionsSeparatorButtonsAndStatus) {
   ASSERT_GE(slaves.size(), tail.size());
   EXPECT_EQ(slaves.substr(slaves.size() - tail.size()), tail) << slaves;
   EXPECT_EQ(tk.call({"pack", "slaves", status_frame}),
-            app->status_label + " " + app->progress_bar + " " + app->log_frame);
+            app->status_label() + " " + app->progress_bar() + " " + app->log_frame());
 }
 
 TEST_F(WindowLayout, CanvasHoldsTheContentAtTheOrigin) {
-  const std::string item = tk.call({app->canvas, "find", "all"});
-  EXPECT_EQ(tk.call({app->canvas, "type", item}), "window");
-  EXPECT_EQ(tk.call({app->canvas, "itemcget", item, "-window"}), kContent);
-  EXPECT_EQ(tk.call({app->canvas, "itemcget", item, "-anchor"}), "nw");
-  EXPECT_EQ(tk.call({app->canvas, "coords", item}), "0.0 0.0");
+  const std::string item = tk.call({app->canvas(), "find", "all"});
+  EXPECT_EQ(tk.call({app->canvas(), "type", item}), "window");
+  EXPECT_EQ(tk.call({app->canvas(), "itemcget", item, "-window"}), kContent);
+  EXPECT_EQ(tk.call({app->canvas(), "itemcget", item, "-anchor"}), "nw");
+  EXPECT_EQ(tk.call({app->canvas(), "coords", item}), "0.0 0.0");
   // Not stretched: the item keeps the content's requested size.
-  EXPECT_EQ(tk.call({app->canvas, "itemcget", item, "-width"}), "0");
-  EXPECT_EQ(tk.call({app->canvas, "itemcget", item, "-height"}), "0");
+  EXPECT_EQ(tk.call({app->canvas(), "itemcget", item, "-width"}), "0");
+  EXPECT_EQ(tk.call({app->canvas(), "itemcget", item, "-height"}), "0");
 }
 
 using test_support::WidgetOption;
 
 TEST_F(WindowLayout, WidgetsCarryTheirTextsFontsAndColours) {
-  const std::string& btn = app->start_btn;
+  const std::string& btn = app->start_btn();
   const std::string warning = tk.call({"pack", "slaves", tk.call({"winfo", "parent", btn})});
-  const std::string status_frame = tk.call({"winfo", "parent", app->status_label});
+  const std::string status_frame = tk.call({"winfo", "parent", app->status_label()});
   const std::vector<WidgetOption> table = {
       {kMain, "-bg", "#f5f5f5"},
       {kCanvas, "-bg", "#f5f5f5"},
@@ -87,20 +87,20 @@ TEST_F(WindowLayout, WidgetsCarryTheirTextsFontsAndColours) {
       {status_frame, "-fg", "#333"},
       {status_frame, "-padx", "15"},
       {status_frame, "-pady", "15"},
-      {app->status_label, "-textvariable", "status_text"},
-      {app->status_label, "-font", "Helvetica 12"},
-      {app->status_label, "-fg", "#333"},
-      {app->status_label, "-bg", "#f5f5f5"},
-      {app->progress_bar, "-variable", "progress"},
-      {app->progress_bar, "-maximum", "100"},
-      {app->progress_bar, "-length", "600"},
-      {app->progress_bar, "-mode", "determinate"},
-      {app->log_frame, "-bg", "#f5f5f5"},
-      {app->log_text, "-height", "6"},
-      {app->log_text, "-font", "Courier 9"},
-      {app->log_text, "-bg", "white"},
-      {app->log_text, "-fg", "#333"},
-      {app->log_text, "-state", "disabled"},
+      {app->status_label(), "-textvariable", "status_text"},
+      {app->status_label(), "-font", "Helvetica 12"},
+      {app->status_label(), "-fg", "#333"},
+      {app->status_label(), "-bg", "#f5f5f5"},
+      {app->progress_bar(), "-variable", "progress"},
+      {app->progress_bar(), "-maximum", "100"},
+      {app->progress_bar(), "-length", "600"},
+      {app->progress_bar(), "-mode", "determinate"},
+      {app->log_frame(), "-bg", "#f5f5f5"},
+      {app->log_text(), "-height", "6"},
+      {app->log_text(), "-font", "Courier 9"},
+      {app->log_text(), "-bg", "white"},
+      {app->log_text(), "-fg", "#333"},
+      {app->log_text(), "-state", "disabled"},
   };
   test_support::expect_widget_options(tk, table);
   const std::string warning_label = warning.substr(warning.find(' ') + 1);
@@ -116,10 +116,10 @@ TEST_F(WindowLayout, WidgetsCarryTheirTextsFontsAndColours) {
 }
 
 TEST_F(WindowLayout, PanelsArePackedWithTheirPadding) {
-  const std::string button_frame = tk.call({"winfo", "parent", app->start_btn});
-  const std::string status_frame = tk.call({"winfo", "parent", app->status_label});
+  const std::string button_frame = tk.call({"winfo", "parent", app->start_btn()});
+  const std::string status_frame = tk.call({"winfo", "parent", app->status_label()});
   const std::string log_scrollbar =
-      tk.call({"lindex", tk.call({"pack", "slaves", app->log_frame}), "0"});
+      tk.call({"lindex", tk.call({"pack", "slaves", app->log_frame()}), "0"});
   const std::vector<WidgetOption> table = {
       {kMain, "-fill", "both"},
       {kMain, "-expand", "1"},
@@ -136,16 +136,16 @@ TEST_F(WindowLayout, PanelsArePackedWithTheirPadding) {
       {kSeparator, "-pady", "15"},
       {button_frame, "-fill", "x"},
       {button_frame, "-pady", "10 0"},
-      {app->start_btn, "-pady", "0 8"},
+      {app->start_btn(), "-pady", "0 8"},
       {status_frame, "-fill", "x"},
       {status_frame, "-pady", "0 10"},
-      {app->status_label, "-anchor", "w"},
-      {app->progress_bar, "-fill", "x"},
-      {app->progress_bar, "-pady", "10 0"},
-      {app->log_frame, "-fill", "x"},
-      {app->log_frame, "-pady", "10 0"},
-      {app->log_text, "-fill", "both"},
-      {app->log_text, "-expand", "1"},
+      {app->status_label(), "-anchor", "w"},
+      {app->progress_bar(), "-fill", "x"},
+      {app->progress_bar(), "-pady", "10 0"},
+      {app->log_frame(), "-fill", "x"},
+      {app->log_frame(), "-pady", "10 0"},
+      {app->log_text(), "-fill", "both"},
+      {app->log_text(), "-expand", "1"},
       {log_scrollbar, "-fill", "y"},
   };
   test_support::expect_pack_options(tk, table);
@@ -154,7 +154,7 @@ TEST_F(WindowLayout, PanelsArePackedWithTheirPadding) {
 }
 
 TEST_F(WindowLayout, ScrollRegionFollowsTheContent) {
-  EXPECT_EQ(cget(app->canvas, "-scrollregion"), tk.call({app->canvas, "bbox", "all"}));
+  EXPECT_EQ(cget(app->canvas(), "-scrollregion"), tk.call({app->canvas(), "bbox", "all"}));
   const std::string before = tk.call({"winfo", "reqheight", kContent});
 
   tk.call({"frame", std::string(kContent) + ".tall", "-height", "2000"});
@@ -163,7 +163,7 @@ TEST_F(WindowLayout, ScrollRegionFollowsTheContent) {
 
   const int after = std::stoi(tk.call({"winfo", "reqheight", kContent}));
   EXPECT_EQ(after, std::stoi(before) + 2000);
-  EXPECT_EQ(cget(app->canvas, "-scrollregion"),
+  EXPECT_EQ(cget(app->canvas(), "-scrollregion"),
             "0 0 " + tk.call({"winfo", "reqwidth", kContent}) + " " + std::to_string(after));
 }
 
@@ -180,12 +180,13 @@ TEST_F(WindowLayout, ReturnAndEnterPressTheFocusedStartButtonAsSpaceDoes) {
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.key) + " " + c.state);
     dialogs.shown.clear();
-    tk.call({app->start_btn, "configure", "-state", c.state});
-    tk.call({"focus", "-force", app->start_btn});
+    tk.call({app->start_btn(), "configure", "-state", c.state});
+    tk.call({"focus", "-force", app->start_btn()});
     tk.call({"update"});
-    ASSERT_EQ(tk.call({"focus"}), app->start_btn);
-    tk.call({"event", "generate", app->start_btn, c.key});
-    tk.call({"event", "generate", app->start_btn, std::string(c.key).replace(1, 0, "KeyRelease-")});
+    ASSERT_EQ(tk.call({"focus"}), app->start_btn());
+    tk.call({"event", "generate", app->start_btn(), c.key});
+    tk.call(
+        {"event", "generate", app->start_btn(), std::string(c.key).replace(1, 0, "KeyRelease-")});
     // Tk shows the press for a moment before it invokes the button.
     test_support::pump_until([&] { return dialogs.shown.size() > 0; }, 500ms);
     ASSERT_EQ(dialogs.shown.size(), c.boxes);
@@ -206,7 +207,7 @@ TEST_F(WindowLayout, WheelScrollsTheContentWhereverThePointerIs) {
   tk.call({"frame", std::string(kContent) + ".tall", "-height", "3000"});
   tk.call({"pack", std::string(kContent) + ".tall"});
   tk.call({"update"});
-  const double unit = std::stod(tk.call({"winfo", "height", app->canvas})) / 10;
+  const double unit = std::stod(tk.call({"winfo", "height", app->canvas()})) / 10;
 
   const std::vector<WheelCase> table = {
       {"<MouseWheel>", "120", nullptr, -1},
@@ -217,18 +218,18 @@ TEST_F(WindowLayout, WheelScrollsTheContentWhereverThePointerIs) {
       {"<Button-4>", nullptr, "<ButtonRelease-4>", -1},
       {"<Button-5>", nullptr, "<ButtonRelease-5>", 1},
   };
-  const std::vector<std::string> targets = {kTitle, app->start_btn, app->log_text, kCanvas};
+  const std::vector<std::string> targets = {kTitle, app->start_btn(), app->log_text(), kCanvas};
   for (const std::string& target : targets) {
     for (const WheelCase& wheel : table) {
-      tk.call({app->canvas, "yview", "moveto", "0.5"});
-      const double top = std::stod(tk.call({app->canvas, "canvasy", "0"}));
+      tk.call({app->canvas(), "yview", "moveto", "0.5"});
+      const double top = std::stod(tk.call({app->canvas(), "canvasy", "0"}));
       if (wheel.delta != nullptr) {
         tk.call({"event", "generate", target, wheel.event, "-delta", wheel.delta});
       } else {
         tk.call({"event", "generate", target, wheel.event, "-x", "1", "-y", "1"});
         tk.call({"event", "generate", target, wheel.release, "-x", "1", "-y", "1"});
       }
-      const double moved = std::stod(tk.call({app->canvas, "canvasy", "0"})) - top;
+      const double moved = std::stod(tk.call({app->canvas(), "canvasy", "0"})) - top;
       EXPECT_NEAR(moved, wheel.units * unit, 1.0)
           << target << " " << wheel.event << " " << (wheel.delta ? wheel.delta : "");
     }

@@ -23,7 +23,7 @@ TEST_F(WorkerReporting, EverythingArrivesInOrderAndTheWorkerWaitsForTheBox) {
   // Each change of the status line, with the number of log lines there were at that moment.
   std::vector<std::pair<std::string, int>> status_changes;
   tk.create_command("record_status_change", [&](const tk::CommandWords&) {
-    const int lines = std::stoi(tk.call({app->log_text, "count", "-lines", "1.0", "end-1c"}));
+    const int lines = std::stoi(tk.call({app->log_text(), "count", "-lines", "1.0", "end-1c"}));
     status_changes.emplace_back(tk.get_var(app->status_text), lines);
   });
   tk.call({"trace", "add", "variable", app->status_text, "write", "record_status_change"});
@@ -33,7 +33,7 @@ TEST_F(WorkerReporting, EverythingArrivesInOrderAndTheWorkerWaitsForTheBox) {
   std::string button_while_open, log_while_open;
   dialogs.on_show = [&](const test_support::RecordingDialogs::Box& box) {
     if (box.kind != "error") return;
-    button_while_open = cget(app->start_btn, "-state");
+    button_while_open = cget(app->start_btn(), "-state");
     log_while_open = log_content();
     // Give a worker that did not wait every chance to run on.
     worker_returned_while_box_open = test_support::pump_until([&] { return error_returned.load(); },
@@ -73,8 +73,8 @@ TEST_F(WorkerReporting, EverythingArrivesInOrderAndTheWorkerWaitsForTheBox) {
   ASSERT_EQ(dialogs.shown.size(), 2u);
   EXPECT_EQ(dialogs.shown[0].kind, "error");
   EXPECT_EQ(dialogs.shown[1].kind, "info");
-  EXPECT_EQ(cget(app->start_btn, "-state"), "normal");
-  EXPECT_EQ(std::stod(cget(app->progress_bar, "-value")), 0.0);
+  EXPECT_EQ(cget(app->start_btn(), "-state"), "normal");
+  EXPECT_EQ(std::stod(cget(app->progress_bar(), "-value")), 0.0);
 }
 
 }  // namespace

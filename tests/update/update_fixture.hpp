@@ -85,11 +85,11 @@ class UpdateFixture : public ::testing::Test {
     return out;
   }
 
-  std::string button_state() { return interp.call({app->start_btn, "cget", "-state"}); }
-  std::string button_text() { return interp.call({app->start_btn, "cget", "-text"}); }
+  std::string button_state() { return interp.call({app->start_btn(), "cget", "-state"}); }
+  std::string button_text() { return interp.call({app->start_btn(), "cget", "-text"}); }
 
   std::vector<std::string> log_lines() {
-    return split_lines(interp.call({app->log_text, "get", "1.0", "end-1c"}));
+    return split_lines(interp.call({app->log_text(), "get", "1.0", "end-1c"}));
   }
 
   static std::vector<std::string> split_lines(const std::string& text) {

@@ -83,16 +83,16 @@ void check_menu_opens(KV510FlasherGUI& app, const char* event, bool picture) {
     }
     ::PostMessageW(menu, WM_KEYDOWN, VK_ESCAPE, 0);
   });
-  app.root.call({"focus", "-force", app.log_text});
+  app.root.call({"focus", "-force", app.log_text()});
   app.root.call({"update"});
-  app.root.call({"event", "generate", app.log_text, event, "-x", "60", "-y", "30"});
+  app.root.call({"event", "generate", app.log_text(), event, "-x", "60", "-y", "30"});
   user.join();
   check(seen, std::string(event) + " on the log opens its menu");
 }
 
 void check_copy(KV510FlasherGUI& app) {
-  app.root.call({log_menu_of(app.log_text), "invoke", "0"});
-  const std::string log = app.root.call({app.log_text, "get", "1.0", "end-1c"});
+  app.root.call({log_menu_of(app.log_text()), "invoke", "0"});
+  const std::string log = app.root.call({app.log_text(), "get", "1.0", "end-1c"});
   const std::wstring copied = clipboard_text();
   check(copied == to_utf16(with_crlf(log)),
         "the clipboard holds the log as Unicode text: " + to_utf8(copied.substr(0, 120)));
@@ -109,10 +109,10 @@ void check_save(KV510FlasherGUI& app) {
     std::this_thread::sleep_for(3s);  // the script's picture
     ::PostMessageW(dialog, WM_COMMAND, IDOK, 0);
   });
-  app.root.call({log_menu_of(app.log_text), "invoke", "1"});
+  app.root.call({log_menu_of(app.log_text()), "invoke", "1"});
   user.join();
   check(seen, "the system's dialog opens, titled \"Protokoll speichern\"");
-  const std::string log = app.root.call({app.log_text, "get", "1.0", "end-1c"});
+  const std::string log = app.root.call({app.log_text(), "get", "1.0", "end-1c"});
   const std::regex name(R"(zarnu-updater-\d{4}-\d\d-\d\d-\d{6}\.txt)");
   bool found = false;
   for (const auto& entry : std::filesystem::directory_iterator(documents)) {

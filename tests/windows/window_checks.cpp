@@ -51,28 +51,28 @@ bool shown(KV510FlasherGUI& app, const std::string& widget) {
   tk::Interp& root = app.root;
   root.call({"update"});
   const int top =
-      number(root, {"winfo", "rooty", widget}) - number(root, {"winfo", "rooty", app.canvas});
+      number(root, {"winfo", "rooty", widget}) - number(root, {"winfo", "rooty", app.canvas()});
   return top >= 0 && top + number(root, {"winfo", "height", widget}) <=
-                         number(root, {"winfo", "height", app.canvas});
+                         number(root, {"winfo", "height", app.canvas()});
 }
 
 void check_keyboard_scrolling(KV510FlasherGUI& app) {
   tk::Interp& root = app.root;
-  root.call({app.canvas, "yview", "moveto", "0"});
+  root.call({app.canvas(), "yview", "moveto", "0"});
   root.call({"focus", "-force", "."});
   root.call({"update"});
-  for (int i = 0; i < 6 && root.call({"focus"}) != app.start_btn; ++i) {
+  for (int i = 0; i < 6 && root.call({"focus"}) != app.start_btn(); ++i) {
     const std::string focus = root.call({"focus"});
     root.call({"event", "generate", focus.empty() ? "." : focus, "<Key-Tab>"});
     root.call({"update"});
   }
-  check(root.call({"focus"}) == app.start_btn && shown(app, app.start_btn),
+  check(root.call({"focus"}) == app.start_btn() && shown(app, app.start_btn()),
         "Tab reaches the start button and scrolls it into view");
-  root.call({app.canvas, "yview", "moveto", "0"});
-  root.call({"event", "generate", app.start_btn, "<Key-Next>"});
+  root.call({app.canvas(), "yview", "moveto", "0"});
+  root.call({"event", "generate", app.start_btn(), "<Key-Next>"});
   root.call({"update"});
-  check(number(root, {app.canvas, "canvasy", "0"}) > 0, "Page Down scrolls the content");
-  root.call({app.canvas, "yview", "moveto", "0"});
+  check(number(root, {app.canvas(), "canvasy", "0"}) > 0, "Page Down scrolls the content");
+  root.call({app.canvas(), "yview", "moveto", "0"});
 }
 
 void check_keys(KV510FlasherGUI& app, test_support::RecordingDialogs& dialogs) {
@@ -88,10 +88,10 @@ void check_keys(KV510FlasherGUI& app, test_support::RecordingDialogs& dialogs) {
   };
   for (const auto& c : cases) {
     dialogs.shown.clear();
-    app.root.call({app.start_btn, "configure", "-state", c.state});
-    app.root.call({"focus", "-force", app.start_btn});
+    app.root.call({app.start_btn(), "configure", "-state", c.state});
+    app.root.call({"focus", "-force", app.start_btn()});
     app.root.call({"update"});
-    app.root.call({"event", "generate", app.start_btn, c.key});
+    app.root.call({"event", "generate", app.start_btn(), c.key});
     pump_until([&] { return !dialogs.shown.empty(); }, 1s);
     const bool pressed =
         !dialogs.shown.empty() && dialogs.shown[0].text == "Firmware nicht gefunden!";
@@ -104,9 +104,9 @@ void check_keys(KV510FlasherGUI& app, test_support::RecordingDialogs& dialogs) {
 
 bool status_panel_shown(KV510FlasherGUI& app) {
   tk::Interp& root = app.root;
-  const std::string panel = root.call({"winfo", "parent", app.status_label});
-  const int view_top = number(root, {app.canvas, "canvasy", "0"});
-  const int view_bottom = view_top + number(root, {"winfo", "height", app.canvas});
+  const std::string panel = root.call({"winfo", "parent", app.status_label()});
+  const int view_top = number(root, {app.canvas(), "canvasy", "0"});
+  const int view_bottom = view_top + number(root, {"winfo", "height", app.canvas()});
   const int top = number(root, {"winfo", "y", panel});
   return top >= view_top && top + number(root, {"winfo", "height", panel}) <= view_bottom;
 }
@@ -117,12 +117,12 @@ void check_status_scroll(KV510FlasherGUI& app, test_support::RecordingDialogs& d
   app.firmware_file = some_file;
   app.bossac_path = some_file;
   dialogs.shown.clear();
-  app.root.call({app.start_btn, "invoke"});
+  app.root.call({app.start_btn(), "invoke"});
   // No watch is found: the update ends in its error box and gives the button back.
   pump_until(
       [&] {
         return !dialogs.shown.empty() &&
-               app.root.call({app.start_btn, "cget", "-state"}) == "normal";
+               app.root.call({app.start_btn(), "cget", "-state"}) == "normal";
       },
       20s);
   check(status_panel_shown(app), "starting an update brings the status panel into view");

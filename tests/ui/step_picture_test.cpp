@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <string>
 
-#include "huge_png.hpp"
-#include "png_fixtures.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "tests/ui/huge_png.hpp"
+#include "tests/ui/png_fixtures.hpp"
 #include "ui/png_header.hpp"
 
 namespace zarnu {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "huge_png.hpp"
+#include "tests/ui/huge_png.hpp"
 #include "ui/png_chunks.hpp"
 
 namespace zarnu {

@@ -8,9 +8,9 @@
 #include <fstream>
 #include <string>
 
-#include "huge_png.hpp"
 #include "tests/support/program_run.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "tests/ui/huge_png.hpp"
 
 namespace zarnu {
 

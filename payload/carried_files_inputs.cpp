@@ -1,7 +1,6 @@
-#include <iostream>
-#include <utility>
-
-#include "app/app.hpp"
+// What main hands to the carried files: the payloads linked into this executable (one set per
+// executable, see add_payload) and the system's places.
+#include "payload/carried_files.hpp"
 #include "payload/payload.hpp"
 #include "platform/program_directory.hpp"
 #include "platform/temp_directory.hpp"
@@ -16,13 +15,6 @@ PayloadPlaces system_places() {
   return {user_runtime_directory,
           [](std::vector<std::string>& notes) { return system_temp_directory(notes); },
           program_directory};
-}
-
-void KV510FlasherGUI::extract_files() {
-  ExtractedFiles files = carried_files.finish_extraction(std::cout);
-  firmware_file = std::move(files.firmware_file);
-  bossac_path = std::move(files.bossac_path);
-  extraction_failure = std::move(files.failure);
 }
 
 }  // namespace zarnu

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "huge_png.hpp"
+#include "tests/ui/huge_png.hpp"
 #include "ui/png_decode.hpp"
 #include "ui/png_header.hpp"
 

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "support/tk_session.hpp"
 #include "tests/support/files.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "tests/support/tk_session.hpp"
 #include "ui/png_header.hpp"
 
 extern char** environ;

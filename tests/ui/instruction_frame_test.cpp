@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "app/app.hpp"
-#include "png_fixtures.hpp"
-#include "support/idle_platform.hpp"
-#include "support/startup_parts.hpp"
-#include "support/tk_session.hpp"
-#include "support/widget_options.hpp"
+#include "tests/support/idle_platform.hpp"
+#include "tests/support/startup_parts.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "tests/support/tk_session.hpp"
+#include "tests/support/widget_options.hpp"
+#include "tests/ui/png_fixtures.hpp"
 #include "ui/step_images.hpp"
 
 namespace zarnu {

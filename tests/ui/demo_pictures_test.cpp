@@ -3,7 +3,7 @@
 
 #include <filesystem>
 
-#include "support/tk_session.hpp"
+#include "tests/support/tk_session.hpp"
 #include "ui/step_images.hpp"
 
 namespace zarnu {

@@ -10,10 +10,10 @@
 #include <sstream>
 #include <string>
 
-#include "huge_png.hpp"
-#include "png_fixtures.hpp"
-#include "support/tk_session.hpp"
 #include "tests/support/temp_dir.hpp"
+#include "tests/support/tk_session.hpp"
+#include "tests/ui/huge_png.hpp"
+#include "tests/ui/png_fixtures.hpp"
 
 namespace zarnu {
 

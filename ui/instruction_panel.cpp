@@ -1,7 +1,9 @@
+#include "ui/instruction_panel.hpp"
+
 #include <array>
 
-#include "app/app.hpp"
 #include "ui/step_images.hpp"
+#include "ui/tk.hpp"
 #include "ui/window_paths.hpp"
 
 namespace zarnu {
@@ -59,7 +61,9 @@ void add_line(tk::Interp& root, const std::string& panel, int after_step) {
 
 }  // namespace
 
-void KV510FlasherGUI::setup_instruction_frame(const std::string& parent) {
+void add_instruction_panel(tk::Interp& root, const std::string& parent,
+                           const std::map<int, std::optional<std::string>>& pictures,
+                           const std::string& accent) {
   const std::string panel = child_path(parent, "instructions");
   root.call({"labelframe", panel, "-text", " 📋 Anleitung: Update-Modus aktivieren ", "-font",
              "Helvetica 12 bold", "-bg", "white", "-fg", "#333", "-padx", "15", "-pady", "15"});
@@ -69,9 +73,9 @@ void KV510FlasherGUI::setup_instruction_frame(const std::string& parent) {
     const std::string row = child_path(panel, "step" + std::to_string(number));
     root.call({"frame", row, "-bg", "white", "-pady", "8"});
     root.call({"pack", row, "-fill", "x"});
-    const auto picture = images.find(number);
-    add_step_marker(root, row, number, picture == images.end() ? std::nullopt : picture->second,
-                    accent_color);
+    const auto picture = pictures.find(number);
+    add_step_marker(root, row, number, picture == pictures.end() ? std::nullopt : picture->second,
+                    accent);
     add_step_text(root, row, kSteps[number - 1]);
     if (number < kStepCount) add_line(root, panel, number);
   }
