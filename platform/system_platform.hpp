@@ -72,6 +72,7 @@ class SystemUpdateLock : public UpdateLock {
   bool try_lock() override;
   void unlock() override;
   bool try_claim_port(const std::string& device) override;
+  void release_port() override;
   std::vector<InheritedFile> held_for_tool() const override;
 
  private:

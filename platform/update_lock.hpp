@@ -28,6 +28,9 @@ class UpdateLock {
   // instance; false when another update holds it. Throws std::runtime_error with a German text
   // when the port cannot be opened for another reason.
   virtual bool try_claim_port(const std::string& device) = 0;
+  // Gives up the claimed port once the tool is done with it; the lock stays. The port's device
+  // number passes to the next device that shows up, and the claim must not stay with it.
+  virtual void release_port() = 0;
   // What the tool must inherit for the lock and the claimed ports to stay taken while it runs,
   // also once this program has gone.
   virtual std::vector<InheritedFile> held_for_tool() const = 0;

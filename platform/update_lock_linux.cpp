@@ -100,6 +100,10 @@ bool SystemUpdateLock::try_claim_port(const std::string& device) {
   return true;
 }
 
+void SystemUpdateLock::release_port() {
+  if (held_) held_->port.reset();
+}
+
 std::vector<InheritedFile> SystemUpdateLock::held_for_tool() const {
   std::vector<InheritedFile> inherited;
   if (!held_) return inherited;

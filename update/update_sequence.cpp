@@ -75,15 +75,29 @@ Clock::time_point restart_into_loader(const Update& update, const std::string& a
   return reset_time;
 }
 
+// Holds the claim on a port for as long as it lives.
+class PortClaim {
+ public:
+  PortClaim(UpdateLock& lock, const std::string& port) : lock_(lock) {
+    if (!lock.try_claim_port(port)) {
+      throw PortClaimedError(port + " wird von einem anderen Update benutzt");
+    }
+  }
+  ~PortClaim() { lock_.release_port(); }
+  PortClaim(const PortClaim&) = delete;
+  PortClaim& operator=(const PortClaim&) = delete;
+
+ private:
+  UpdateLock& lock_;
+};
+
 // The port is claimed before the tool runs, and the tool inherits the claim and the lock: a
 // second update, of whatever instance or user, stays away from it for as long as the tool runs.
 FlashToolRun flash(const Update& update, BossacConvention convention,
                    const std::string& bootloader_port) {
   UpdateReporter& report = update.report;
   UpdateLock& lock = update.platform.lock;
-  if (!lock.try_claim_port(bootloader_port)) {
-    throw PortClaimedError(bootloader_port + " wird von einem anderen Update benutzt");
-  }
+  const PortClaim claim(lock, bootloader_port);
   FlashFilePaths files = update.files;
   for (const InheritedFile& held : lock.held_for_tool()) files.inherited.push_back(held);
   report.set_status("Flashe Firmware...", 70);

@@ -178,6 +178,7 @@ class FakeUpdateLock : public UpdateLock {
     claimed.push_back(device);
     return true;
   }
+  void release_port() override { claimed.clear(); }
   std::vector<InheritedFile> held_for_tool() const override {
     return locked ? for_tool : std::vector<InheritedFile>{};
   }

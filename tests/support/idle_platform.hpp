@@ -33,6 +33,7 @@ class IdlePlatform {
     bool try_lock() override { return true; }
     void unlock() override {}
     bool try_claim_port(const std::string&) override { return true; }
+    void release_port() override {}
     std::vector<InheritedFile> held_for_tool() const override { return {}; }
   } lock_;
   struct StillClock : Clock {

@@ -1,6 +1,7 @@
 // Records what the update reports, without a window.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -25,9 +26,11 @@ class RecordingReporter : public UpdateReporter {
   }
   void show_error(std::string_view message) override {
     boxes.push_back("error/" + std::string(message));
+    if (on_box) on_box();
   }
   void show_info(std::string_view title, std::string_view message) override {
     boxes.push_back("info/" + std::string(title) + "/" + std::string(message));
+    if (on_box) on_box();
   }
   void set_button_normal() override { boxes_at_button_back.push_back(boxes.size()); }
 
@@ -40,6 +43,8 @@ class RecordingReporter : public UpdateReporter {
   std::vector<std::string> boxes;
   // How many boxes had been shown at each return of the button.
   std::vector<std::size_t> boxes_at_button_back;
+  // Runs while each box is shown, as long as the user lets it stand.
+  std::function<void()> on_box;
 };
 
 }  // namespace zarnu::update_test

@@ -223,6 +223,10 @@ TEST_F(UpdateSequence, TheToolHoldsTheLockAndTheClaimedPort) {
   std::vector<std::string> claimed_during_flash;
   fakes.tool.after_chunk = [&] { claimed_during_flash = fakes.lock.claimed; };
   fakes.tool.chunks = {"Erase flash\n"};
+  // The success box waits for the user; the watch, back as the application, may take the
+  // loader's device number meanwhile.
+  std::vector<std::string> claimed_at_box{"none seen"};
+  report.on_box = [&] { claimed_at_box = fakes.lock.claimed; };
   run_update();
 
   ASSERT_EQ(fakes.tool.limits.size(), 2u);
@@ -232,8 +236,8 @@ TEST_F(UpdateSequence, TheToolHoldsTheLockAndTheClaimedPort) {
   EXPECT_EQ(flash[2].fd, 50);
   EXPECT_EQ(flash[3].fd, 51);
   EXPECT_EQ(claimed_during_flash, Lines{"/dev/ttyACM1"});
+  EXPECT_TRUE(claimed_at_box.empty()) << "the claim outlived the tool's run";
   EXPECT_FALSE(fakes.lock.locked);
-  EXPECT_TRUE(fakes.lock.claimed.empty()) << "the claim outlived the update";
 }
 
 struct ClaimedCase {
