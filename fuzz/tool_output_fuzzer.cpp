@@ -29,7 +29,7 @@ Reported run_with_reads(std::vector<std::string> reads) {
   tool.chunks = std::move(reads);
   update_test::RecordingReporter report;
   const FlashToolRun run =
-      run_flash_tool(report, tool, {"bossac", "--port=/dev/ttyACM1"}, FlashFilePaths{},
+      run_flash_tool(report, tool, {"bossac", "--port=/dev/ttyACM1"}, ToolFiles{},
                      std::chrono::seconds(30), std::chrono::minutes(10));
   return {report.logged, report.progress, run.no_device_found};
 }

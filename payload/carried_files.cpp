@@ -61,7 +61,7 @@ void unless_holding(const Payload& payload, const fs::path& target, Step step) {
 
 }  // namespace
 
-CarriedFiles::CarriedFiles(const PayloadTexts& payloads, const PayloadPlaces& places)
+CarriedFiles::CarriedFiles(const Payloads& payloads, const PayloadPlaces& places)
     : firmware_{"Firmware",
                 payloads.firmware_base64,
                 payloads.firmware_hash,
@@ -177,13 +177,13 @@ ToolFile CarriedFiles::hand_over(const Payload& payload,
   return handed;
 }
 
-FlashFilePaths CarriedFiles::prepare(const std::optional<std::string>& firmware_file,
-                                     const std::optional<std::string>& bossac_path) {
+ToolFiles CarriedFiles::prepare(const std::optional<std::string>& firmware_file,
+                                const std::optional<std::string>& bossac_path) {
   firmware_held_.reset();
   bossac_held_.reset();
   firmware_held_ = hand_over(firmware_, firmware_file);
   bossac_held_ = hand_over(bossac_, bossac_path);
-  FlashFilePaths paths{firmware_held_->path, bossac_held_->path, {}};
+  ToolFiles paths{firmware_held_->path, bossac_held_->path, {}};
   for (const ToolFile* file : {&*firmware_held_, &*bossac_held_}) {
     if (file->inherited) paths.inherited.push_back(*file->inherited);
   }

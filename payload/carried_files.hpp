@@ -24,7 +24,8 @@ namespace zarnu {
 inline constexpr const char* kFirmwareFileName = "firmware.bin";
 inline constexpr const char* kBossacFileName = "bossac.exe";
 
-struct PayloadTexts {
+// The build's two payloads as the program carries them; each one's part is a Payload below.
+struct Payloads {
   std::string_view firmware_base64;
   std::string_view bossac_base64;
   // Of the decoded texts: a file that holds its payload already is kept as it is.
@@ -43,7 +44,7 @@ struct PayloadPlaces {
 };
 
 // The build's payloads and the system's places: what main hands in.
-PayloadTexts embedded_payloads();
+Payloads embedded_payloads();
 PayloadPlaces system_places();
 
 struct ExtractedFiles {
@@ -58,7 +59,7 @@ class CarriedFiles : public FlashFiles {
   // Finds the places and the private directory, then writes what is not already in place
   // ("firmware.bin", "bossac.exe") on a thread of its own. Without a tool to carry, "bossac.exe"
   // in the program directory is looked for instead.
-  CarriedFiles(const PayloadTexts& payloads, const PayloadPlaces& places);
+  CarriedFiles(const Payloads& payloads, const PayloadPlaces& places);
   ~CarriedFiles() override;
   CarriedFiles(const CarriedFiles&) = delete;
   CarriedFiles& operator=(const CarriedFiles&) = delete;
@@ -73,8 +74,8 @@ class CarriedFiles : public FlashFiles {
 
   // Both files checked again, written anew where they differ, and handed to the tool as sealed
   // copies (see file_for_tool) that this object holds until the next call.
-  FlashFilePaths prepare(const std::optional<std::string>& firmware_file,
-                         const std::optional<std::string>& bossac_path) override;
+  ToolFiles prepare(const std::optional<std::string>& firmware_file,
+                    const std::optional<std::string>& bossac_path) override;
 
   // One of the two payloads.
   struct Payload {

@@ -7,7 +7,7 @@
 
 namespace zarnu {
 
-PayloadTexts embedded_payloads() {
+Payloads embedded_payloads() {
   return {FIRMWARE_BASE64, BOSSAC_BASE64, FIRMWARE_HASH, BOSSAC_HASH};
 }
 

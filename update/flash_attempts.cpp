@@ -15,8 +15,7 @@ bool failed_before_flash(const FlashToolRun& run) { return run.status > 0 && !ru
 
 FlashToolRun run_flash_attempts(UpdateReporter& report, const Platform& platform,
                                 const std::vector<std::string>& argv, const std::string& port,
-                                const FlashFilePaths& files,
-                                std::chrono::milliseconds silence_limit,
+                                const ToolFiles& files, std::chrono::milliseconds silence_limit,
                                 std::chrono::milliseconds time_limit) {
   for (int attempt = 1;; ++attempt) {
     report.log("Befehl: bossac --port=" + port + " ...");

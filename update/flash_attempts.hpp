@@ -26,8 +26,7 @@ bool failed_before_flash(const FlashToolRun& run);
 // check_port_access and run_flash_tool throw.
 FlashToolRun run_flash_attempts(UpdateReporter& report, const Platform& platform,
                                 const std::vector<std::string>& argv, const std::string& port,
-                                const FlashFilePaths& files,
-                                std::chrono::milliseconds silence_limit,
+                                const ToolFiles& files, std::chrono::milliseconds silence_limit,
                                 std::chrono::milliseconds time_limit);
 
 }  // namespace zarnu

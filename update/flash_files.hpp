@@ -10,7 +10,8 @@
 
 namespace zarnu {
 
-struct FlashFilePaths {
+// Both files as the tool is handed them; each one's part is a ToolFile (platform/files.hpp).
+struct ToolFiles {
   std::string firmware;
   std::string bossac;
   // What every run of the tool must inherit for these paths to lead to the files.
@@ -30,8 +31,8 @@ class FlashFiles {
   // is used where start-up found it (firmware_file, bossac_path). Returns the paths to give the
   // tool, which keep to what was checked as long as this object lives or until the next call.
   // Throws FlashFileMissing with kFirmwareNotFound or kToolNotFound (update/messages.hpp).
-  virtual FlashFilePaths prepare(const std::optional<std::string>& firmware_file,
-                                 const std::optional<std::string>& bossac_path) = 0;
+  virtual ToolFiles prepare(const std::optional<std::string>& firmware_file,
+                            const std::optional<std::string>& bossac_path) = 0;
 };
 
 }  // namespace zarnu

@@ -30,7 +30,7 @@ std::string shown_words(std::string_view output) {
 
 }  // namespace
 
-BossacConvention probe_flash_tool(ToolRunner& tool, const FlashFilePaths& files,
+BossacConvention probe_flash_tool(ToolRunner& tool, const ToolFiles& files,
                                   std::chrono::milliseconds silence_limit,
                                   std::chrono::milliseconds time_limit) {
   std::string help;
@@ -71,7 +71,7 @@ LogLine tool_log_line(std::string_view raw_line) {
 }
 
 FlashToolRun run_flash_tool(UpdateReporter& report, ToolRunner& tool,
-                            const std::vector<std::string>& argv, const FlashFilePaths& files,
+                            const std::vector<std::string>& argv, const ToolFiles& files,
                             std::chrono::milliseconds silence_limit,
                             std::chrono::milliseconds time_limit) {
   // Repaired per line, not per chunk, so that a character split across two reads survives.

@@ -24,7 +24,7 @@ class ToolProbeError : public std::runtime_error {
 // ends with another status than bossac's help does, names neither convention, hangs or is not
 // done within time_limit; std::runtime_error when it cannot be started. The tool inherits what
 // files need.
-BossacConvention probe_flash_tool(ToolRunner& tool, const FlashFilePaths& files,
+BossacConvention probe_flash_tool(ToolRunner& tool, const ToolFiles& files,
                                   std::chrono::milliseconds silence_limit,
                                   std::chrono::milliseconds time_limit);
 
@@ -52,7 +52,7 @@ struct FlashToolRun {
 // when it falls silent for longer than silence_limit, ToolTooSlowError when it has not ended
 // within time_limit.
 FlashToolRun run_flash_tool(UpdateReporter& report, ToolRunner& tool,
-                            const std::vector<std::string>& argv, const FlashFilePaths& files,
+                            const std::vector<std::string>& argv, const ToolFiles& files,
                             std::chrono::milliseconds silence_limit,
                             std::chrono::milliseconds time_limit);
 

@@ -27,7 +27,7 @@ struct Update {
   UpdateReporter& report;
   const Platform& platform;
   const UpdateInputs& inputs;
-  FlashFilePaths files;
+  ToolFiles files;
 };
 
 // Holds the update lock for as long as it lives.
@@ -98,7 +98,7 @@ FlashToolRun flash(const Update& update, BossacConvention convention,
   UpdateReporter& report = update.report;
   UpdateLock& lock = update.platform.lock;
   const PortClaim claim(lock, bootloader_port);
-  FlashFilePaths files = update.files;
+  ToolFiles files = update.files;
   for (const InheritedFile& held : lock.held_for_tool()) files.inherited.push_back(held);
   report.set_status("Flashe Firmware...", 70);
   report.log("\n⚡ Starte Flashing auf " + bootloader_port + "...");

@@ -157,7 +157,7 @@ int run_benchmarks() {
       run_flash_tool(
           app, app.platform.tool,
           flash_arguments(BossacConvention::v1_8, "bossac", "firmware.bin", "/dev/ttyACM-bench"),
-          FlashFilePaths{}, ToolTimeLimits{}.silence, ToolTimeLimits{}.flash);
+          ToolFiles{}, ToolTimeLimits{}.silence, ToolTimeLimits{}.flash);
     });
   });
 

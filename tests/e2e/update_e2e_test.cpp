@@ -358,7 +358,7 @@ TEST_F(UpdateEndToEnd, ForeignFilesInThePrivateDirectoryAreNeverFlashedNorRun) {
   const std::string tool_text = base64::encode(tool);
   const std::filesystem::path ran = temp.path() / "foreign tool ran";
   carried = std::make_unique<CarriedFiles>(
-      PayloadTexts{firmware_text, tool_text, hash_of(firmware), hash_of(tool)},
+      Payloads{firmware_text, tool_text, hash_of(firmware), hash_of(tool)},
       PayloadPlaces{[] { return std::nullopt; }, [&](auto&) { return temp.path(); },
                     [&] { return temp.path(); }});
   before_press = [&](KV510FlasherGUI&) {
@@ -393,7 +393,7 @@ TEST_F(UpdateEndToEnd, APrivateDirectoryTakenByAnotherUserDoesNotBlockTheUpdate)
   const std::string firmware_text = base64::encode(firmware);
   const std::string tool_text = base64::encode(tool);
   carried = std::make_unique<CarriedFiles>(
-      PayloadTexts{firmware_text, tool_text, hash_of(firmware), hash_of(tool)},
+      Payloads{firmware_text, tool_text, hash_of(firmware), hash_of(tool)},
       PayloadPlaces{[] { return std::nullopt; }, [&](auto&) { return temp.path(); },
                     [&] { return temp.path(); }});
   std::ostringstream lines;

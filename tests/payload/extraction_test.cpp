@@ -59,7 +59,7 @@ class Extraction : public ::testing::Test {
     fs::create_directories(program_dir);
   }
 
-  static PayloadTexts texts(std::string_view firmware_base64, std::string_view bossac_base64) {
+  static Payloads texts(std::string_view firmware_base64, std::string_view bossac_base64) {
     return {firmware_base64, bossac_base64, hash_of_text(firmware_base64),
             hash_of_text(bossac_base64)};
   }

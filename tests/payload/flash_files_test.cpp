@@ -53,14 +53,13 @@ class FlashFilesCheck : public ::testing::Test {
     files_.finish_extraction(out);
   }
 
-  FlashFilePaths prepare() { return files_.prepare(std::nullopt, std::nullopt); }
+  ToolFiles prepare() { return files_.prepare(std::nullopt, std::nullopt); }
 
   // What a tool started with the paths' inheritance finds at path.
-  static std::string as_the_tool_reads(const FlashFilePaths& paths, const std::string& path) {
+  static std::string as_the_tool_reads(const ToolFiles& paths, const std::string& path) {
     return tool_output(paths, {"/bin/cat", path});
   }
-  static std::string tool_output(const FlashFilePaths& paths,
-                                 const std::vector<std::string>& argv) {
+  static std::string tool_output(const ToolFiles& paths, const std::vector<std::string>& argv) {
     std::string output;
     ToolLimits limits{std::chrono::seconds(30)};
     limits.inherited = paths.inherited;
@@ -91,7 +90,7 @@ TEST_F(FlashFilesCheck, ForeignContentIsWrittenAnewBeforeUse) {
   write_file(private_dir() / kBossacFileName, std::string(kTool.size(), 'x'));
   fs::permissions(private_dir() / kBossacFileName, fs::perms::owner_all);
 
-  const FlashFilePaths paths = prepare();
+  const ToolFiles paths = prepare();
   EXPECT_EQ(as_the_tool_reads(paths, paths.firmware), kFirmware);
   EXPECT_EQ(tool_output(paths, {paths.bossac}), "our tool\n");
   EXPECT_EQ(read_file(private_dir() / kFirmwareFileName), kFirmware);
@@ -100,7 +99,7 @@ TEST_F(FlashFilesCheck, ForeignContentIsWrittenAnewBeforeUse) {
 
 TEST_F(FlashFilesCheck, WhatWasCheckedIsWhatTheToolGets) {
   extract();
-  const FlashFilePaths paths = prepare();
+  const ToolFiles paths = prepare();
   // After the check, the names are made to point elsewhere: the directory moved away and another
   // put in its place, with a tool of somebody else's.
   fs::rename(private_dir(), temp_.path() / "moved");
@@ -119,7 +118,7 @@ TEST_F(FlashFilesCheck, WritesThroughAHardLinkAfterThePressDoNotReachTheTool) {
   extract();
   const fs::path link = temp_.path() / "elsewhere.bin";
   fs::create_hard_link(private_dir() / kFirmwareFileName, link);
-  const FlashFilePaths paths = prepare();
+  const ToolFiles paths = prepare();
   {
     std::fstream through(link, std::ios::binary | std::ios::in | std::ios::out);
     through.write("EVIL", 4);
@@ -206,7 +205,7 @@ TEST(FlashFilesNotCarried, AreUsedAsStartUpFoundThem) {
   CarriedFiles files({},
                      {[] { return std::nullopt; }, [](auto&) { return fs::path("/nonexistent"); },
                       [] { return fs::path("/nonexistent"); }});
-  const FlashFilePaths paths = files.prepare("/opt/fw.bin", "/opt/bossac.exe");
+  const ToolFiles paths = files.prepare("/opt/fw.bin", "/opt/bossac.exe");
   EXPECT_EQ(paths.firmware, "/opt/fw.bin");
   EXPECT_EQ(paths.bossac, "/opt/bossac.exe");
   EXPECT_TRUE(paths.inherited.empty());

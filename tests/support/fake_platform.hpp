@@ -195,14 +195,14 @@ class FakeUpdateLock : public UpdateLock {
 // Hands out fixed paths, or fails with the text of failure.
 class FakeFlashFiles : public FlashFiles {
  public:
-  FlashFilePaths prepare(const std::optional<std::string>& /*firmware_file*/,
-                         const std::optional<std::string>& /*bossac_path*/) override {
+  ToolFiles prepare(const std::optional<std::string>& /*firmware_file*/,
+                    const std::optional<std::string>& /*bossac_path*/) override {
     ++calls;
     if (failure) throw FlashFileMissing(*failure);
     return paths;
   }
 
-  FlashFilePaths paths{"/tmp/fw/firmware.bin", "/tmp/fw/bossac.exe", {}};
+  ToolFiles paths{"/tmp/fw/firmware.bin", "/tmp/fw/bossac.exe", {}};
   std::optional<std::string> failure;
   int calls = 0;
 };

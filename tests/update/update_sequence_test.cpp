@@ -45,7 +45,7 @@ class UpdateSequence : public ::testing::Test {
 
   FakePlatform fakes;
   RecordingReporter report;
-  const FlashFilePaths& files = fakes.files.paths;
+  const ToolFiles& files = fakes.files.paths;
 };
 
 TEST_F(UpdateSequence, RunsEveryPhaseInOrderAndReportsSuccess) {

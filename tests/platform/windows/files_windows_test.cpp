@@ -41,7 +41,7 @@ std::size_t entries(const fs::path& dir) {
 }
 
 // A start of the program with these payloads and temp as its temp and program directory.
-ExtractedFiles extract(const PayloadTexts& payloads, const fs::path& temp, std::ostream& out) {
+ExtractedFiles extract(const Payloads& payloads, const fs::path& temp, std::ostream& out) {
   CarriedFiles carried(
       payloads, {[] { return std::nullopt; }, [&](auto&) { return temp; }, [&] { return temp; }});
   return carried.finish_extraction(out);
