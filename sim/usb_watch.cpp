@@ -343,7 +343,9 @@ std::string UsbWatch::on_data(std::span<const std::uint8_t> data) {
     if (!written_since_erase_) post(Notice::kText, "WRITE");
     written_since_erase_ = true;
   }
-  if (options_.leave_after_writes && monitor_.writes() >= *options_.leave_after_writes) {
+  if (!unplugged_ && options_.leave_after_writes &&
+      monitor_.writes() >= *options_.leave_after_writes) {
+    unplugged_ = true;
     leaving_ = true;
     post(Notice::kUnplugged);
     return {};

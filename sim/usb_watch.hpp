@@ -84,6 +84,7 @@ class UsbWatch {
   bool heard_ = false;
   bool written_since_erase_ = false;
   bool leaving_ = false;
+  bool unplugged_ = false;  // once only: plugged in again, the board stays
   std::optional<Clock::time_point> deaf_until_;
   std::mutex notices_mutex_;
   std::deque<QueuedNotice> notices_;
