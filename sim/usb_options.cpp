@@ -1,6 +1,6 @@
 #include "sim/usb_options.hpp"
 
-#include <charconv>
+#include "sim/option_words.hpp"
 
 namespace zarnu::sim {
 
@@ -29,72 +29,41 @@ const char kUsbUsage[] =
     "LINE-CODING BAUD, LINES VALUE, TOUCH, GONE, HEARD KIND BYTES (the first bytes of each\n"
     "connection), ERASE, WRITE (the first page write after an erase), RESET, UNPLUGGED.\n";
 
-namespace {
-
-template <typename Number>
-Number parse_number(std::string_view name, std::string_view text) {
-  Number value{};
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) {
-    throw UsageError("--" + std::string(name) + " wants a number, not '" + std::string(text) + "'");
-  }
-  return value;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 UsbOptions parse_usb_options(std::span<const std::string_view> arguments) {
   UsbOptions options;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    std::string_view name = arguments[i];
-    std::optional<std::string_view> attached;
-    if (!name.starts_with("--"))
-      throw UsageError("unexpected argument '" + std::string(name) + "'");
-    name.remove_prefix(2);
-    if (const auto equals = name.find('='); equals != std::string_view::npos) {
-      attached = name.substr(equals + 1);
-      name = name.substr(0, equals);
-    }
-    const auto value = [&]() -> std::string_view {
-      if (attached) return *attached;
-      if (++i == arguments.size()) throw UsageError("--" + std::string(name) + " wants a value");
-      return arguments[i];
-    };
-    const auto flag = [&](bool& target) {
-      if (attached) throw UsageError("--" + std::string(name) + " takes no value");
-      target = true;
-    };
-
+  for_each_option(arguments, [&](std::string_view name, OptionValue& value) {
     if (name == "gadgetfs") {
-      options.gadgetfs = value();
+      options.gadgetfs = value.text();
     } else if (name == "controller") {
-      options.controller = value();
+      options.controller = value.text();
     } else if (name == "dump") {
-      options.dump_file = value();
+      options.dump_file = value.text();
     } else if (name == "start-in-loader") {
-      flag(options.start_in_loader);
+      value.flag(options.start_in_loader);
     } else if (name == "serial") {
-      options.serial = value();
+      options.serial = value.text();
     } else if (name == "app-product") {
-      options.app_product = value();
+      options.app_product = value.text();
     } else if (name == "loader-product") {
-      options.loader_product = value();
+      options.loader_product = value.text();
     } else if (name == "loader-delay-ms") {
-      options.loader_delay_ms = parse_number<std::uint32_t>(name, value());
+      options.loader_delay_ms = value.number<std::uint32_t>();
     } else if (name == "deaf-ms") {
-      options.deaf_ms = parse_number<std::uint32_t>(name, value());
+      options.deaf_ms = value.number<std::uint32_t>();
     } else if (name == "leave-after-writes") {
-      options.leave_after_writes = parse_number<std::uint64_t>(name, value());
+      options.leave_after_writes = value.number<std::uint64_t>();
     } else if (name == "away-ms") {
-      options.away_ms = parse_number<std::uint32_t>(name, value());
+      options.away_ms = value.number<std::uint32_t>();
     } else if (name == "hold-app-port") {
-      flag(options.hold_app_port);
+      value.flag(options.hold_app_port);
     } else if (name == "help") {
-      flag(options.help);
+      value.flag(options.help);
     } else {
       throw UsageError("unknown option --" + std::string(name));
     }
-  }
+  });
   return options;
 }
 

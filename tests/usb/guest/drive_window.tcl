@@ -45,10 +45,31 @@ proc centre {widget} {
                     \[expr {\[winfo rooty $widget\] + \[winfo height $widget\] / 2}\]"]
 }
 
+# Clicks a widget once it is viewable and has stopped moving (the window settles its size and
+# scrolling after it maps).
 proc click {widget} {
+  set last ""
+  set place ""
+  wait_until 10000 {
+    set last $place
+    set place [ask "if {\[winfo viewable $widget\]} {list \[winfo rootx $widget\] \[winfo rooty $widget\]}"]
+    expr {$place ne "" && $place eq $last}
+  }
   lassign [centre $widget] x y
   if {$x eq ""} { fail "$widget is not on the screen" }
   exec xdotool mousemove --sync $x $y click 1
+}
+
+# Presses the start button as a user does: pressed again when the first click went unseen (the
+# button neither turned to its running state nor brought a box).
+proc press_start {} {
+  for {set attempt 1} {$attempt <= 3} {incr attempt} {
+    click $::start_button
+    if {[wait_until 5000 {expr {[box_up] || [ask "$::start_button cget -state"] eq "disabled"}}]} {
+      return $attempt
+    }
+  }
+  fail "the start button did not react to three clicks"
 }
 
 proc find_start_button {} {
@@ -104,7 +125,7 @@ while {[llength $actions] > 0} {
     press {
       incr presses
       set pressed [now]
-      click $start_button
+      note press$presses.clicks [press_start]
       if {![wait_until 180000 box_up]} { fail "press $presses: no box" }
       note box$presses.ms [expr {[now] - $pressed}]
       note box$presses.at [now]

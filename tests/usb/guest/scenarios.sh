@@ -191,30 +191,11 @@ back_as_application() {
 
 # --- the scenarios -----------------------------------------------------------------------------
 
-# The update as it mostly goes: the kernel gives the loader the watch's own name again.
-scenario_update() {
+# A whole update; the loader's name is the kernel's choice, or another one while something holds
+# the watch's port open over its reset.
+update_with_loader_name() {  # same|new
   start_udev_log
-  start_watch
-  wait_for_port "$watch_link" || return 1
-  local port
-  port=$(readlink -f "$watch_link")
-  run_window watcher press
-  check "success box" is "$(seen box1.title)" Erfolg
-  check "back as the application" back_as_application
-  stop_watch
-  check "flash holds the firmware from 0x2000" flash_holds_firmware
-  local ports
-  ports=$(added_ports | paste -sd' ')
-  echo "ports added: $ports" >>"$dir/notes"
-  check "the loader came under the watch's own name" is "$(added_ports | sed -n 2p)" "${port##*/}"
-  check "the log names the port libserialport listed" in_log "$port"
-  echo "press to success: $(seen box1.ms) ms" >>"$dir/notes"
-}
-
-# Something holds the watch's port open over its reset: the loader gets another name.
-scenario_new-name() {
-  start_udev_log
-  start_watch --hold-app-port
+  if [[ $1 == same ]]; then start_watch; else start_watch --hold-app-port; fi
   wait_for_port "$watch_link" || return 1
   local port
   port=$(readlink -f "$watch_link")
@@ -226,10 +207,19 @@ scenario_new-name() {
   local loader
   loader=$(added_ports | sed -n 2p)
   echo "ports added: $(added_ports | paste -sd' ')" >>"$dir/notes"
-  check "the loader came under a new name" not is "$loader" "${port##*/}"
+  if [[ $1 == same ]]; then
+    check "the loader came under the watch's own name" is "$loader" "${port##*/}"
+  else
+    check "the loader came under a new name" not is "$loader" "${port##*/}"
+  fi
+  check "the log names the port libserialport listed" in_log "$port"
   check "the log names the loader's port" in_log "/dev/$loader"
   echo "press to success: $(seen box1.ms) ms" >>"$dir/notes"
 }
+
+# The update as it mostly goes: the kernel gives the loader the watch's own name again.
+scenario_update() { update_with_loader_name same; }
+scenario_new-name() { update_with_loader_name new; }
 
 scenario_in-loader() {
   start_watch --start-in-loader
