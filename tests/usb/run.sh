@@ -17,7 +17,8 @@ run=$build/usb-test
 
 source "$here/../../scripts/as_root.sh"
 need_root test-usb "to build the guest (debootstrap)"
-bash "$here/../../scripts/bootstrap.sh" qemu-system-x86 debootstrap busybox-static cpio e2fsprogs
+bash "$here/../../scripts/bootstrap.sh" qemu-system-x86 debootstrap busybox-static cpio e2fsprogs \
+  xdotool
 
 packages=("$build"/zarnu-updater_*.deb)
 if [[ ${#packages[@]} -ne 1 || ! -f ${packages[0]} ]]; then
@@ -83,4 +84,12 @@ for verdict in "${verdicts[@]}"; do
   [[ $outcome == PASS ]] || failed=1
 done
 echo "test-usb: results in $run/results"
+
+# The normal update's time from the press to the success box beside the same through the
+# pseudo-terminal simulator on this machine (the guest's CPU is emulated, without KVM).
+usb_ms=$(awk '$1 == "box1.ms" { print $2 }' "$run/results/update/window.txt" 2>/dev/null || true)
+if [[ -n $usb_ms ]]; then
+  pty_ms=$(bash "$here/pty_comparison.sh" "$build" "$run/pty" || echo "failed")
+  echo "test-usb: press to success: USB device in the guest $usb_ms ms, pty simulator $pty_ms ms"
+fi
 exit "$failed"

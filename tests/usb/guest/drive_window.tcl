@@ -3,12 +3,16 @@
 # waits for the box, answers it the same way, or waits for a file. Writes what it saw as
 # "key value" lines into RECORD; the box texts and the log into files beside it.
 # Usage: wish8.6 drive_window.tcl RECORD ACTION... (ACTION: press, wait-file PATH)
+# ZARNU_PROGRAM: the program and its arguments (default: the installed one).
 wm withdraw .
 set record_file [lindex $argv 0]
 set actions [lrange $argv 1 end]
 set record [open $record_file w]
 fconfigure $record -encoding utf-8
-set program zarnu-updater
+set command /usr/bin/zarnu-updater
+if {[info exists env(ZARNU_PROGRAM)]} { set command $env(ZARNU_PROGRAM) }
+# Tk names the program's interpreter after its file.
+set program [file tail [lindex $command 0]]
 set box .__tk__messagebox
 
 proc note {key value} {
@@ -112,7 +116,7 @@ proc finish {} {
 }
 
 set started [now]
-exec /usr/bin/zarnu-updater >& $log_dir/program.log &
+exec {*}$command >& $log_dir/program.log &
 if {![wait_until 120000 {expr {$program in [winfo interps]}}]} { fail "the window did not come up" }
 if {![wait_until 60000 {expr {[find_start_button] ne ""}}]} { fail "no start button" }
 note window_ms [expr {[now] - $started}]
