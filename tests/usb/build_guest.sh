@@ -56,7 +56,7 @@ done
 cp "$work/kernel/lib/modules/$modules"/modules.{order,builtin,builtin.modinfo} \
   "$work/rootfs/lib/modules/$modules/"
 chroot "$work/rootfs" depmod "$modules"
-mkfs.ext4 -q -L usb-guest -d "$work/rootfs" "$work/rootfs.img" 1200M
+mkfs.ext4 -q -L usb-guest -d "$work/rootfs" "$work/rootfs.img" 1200M >&2
 
 mkdir -p "$work/initramfs"/{bin,dev,proc,sys,root,modules}
 cp /bin/busybox "$work/initramfs/bin/busybox"

@@ -35,7 +35,7 @@ rm -rf "$run"
 mkdir -p "$run/disk"
 cp "$build/watch-usb-sim" "${packages[0]}" "$build/sample-firmware.bin" "$here/guest/"* "$run/disk/"
 mv "$run/disk/${packages[0]##*/}" "$run/disk/zarnu-updater.deb"
-mkfs.ext4 -q -L usb-work -d "$run/disk" "$run/work.img" 256M
+mkfs.ext4 -q -L usb-work -d "$run/disk" "$run/work.img" 256M >/dev/null
 
 qemu=(qemu-system-x86_64 -machine q35 -smp 2 -m 1024 -nodefaults -nic none -display none
       -no-reboot -kernel "$guest/vmlinuz" -initrd "$guest/initrd.img")
