@@ -29,7 +29,7 @@ REBUILD_DIR ?= build-rebuild
 # default the server resets whenever its last client leaves, and turns away whoever connects then.
 with_display = $(if $(DISPLAY),,xvfb-run -a -s "-screen 0 1280x1024x24 -noreset")
 
-.PHONY: all setup configure build test test-tsan test-as-user asan-build test-asan fuzz demo host-tools windows test-windows windows-toolchain package check-package release check-reproducible format clean
+.PHONY: all setup configure build test test-tsan test-as-user asan-build test-asan fuzz demo host-tools windows test-windows windows-toolchain package check-package release check-reproducible test-usb format clean
 
 all: build
 
@@ -81,6 +81,14 @@ package: build
 # Installs the package (root or sudo), starts the installed program under Xvfb, removes it again.
 check-package: package
 	bash packaging/check_installed_package.sh $(BUILD_DIR)
+
+# The simulated watch as a USB device in a QEMU guest that runs Debian's own kernel, with the
+# package (carrying the sample firmware) installed there; see README.md. Needs root or sudo.
+# USB_SCENARIOS="update unplug" runs only those.
+test-usb: build
+	$(MAKE) --no-print-directory package FIRMWARE_BIN=$(abspath $(BUILD_DIR))/sample-firmware.bin \
+	  FIRMWARE_NAME=KV526
+	bash tests/usb/run.sh $(BUILD_DIR) $(USB_SCENARIOS)
 
 windows-toolchain:
 	@bash scripts/windows-toolchain.sh $(WINDOWS_TOOLCHAIN)

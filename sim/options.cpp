@@ -1,7 +1,8 @@
 #include "sim/options.hpp"
 
-#include <charconv>
 #include <string>
+
+#include "sim/option_words.hpp"
 
 namespace zarnu::sim {
 
@@ -47,18 +48,7 @@ const char kUsage[] =
 
 namespace {
 
-template <typename Number>
-Number parse_number(std::string_view name, std::string_view text) {
-  Number value{};
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (error != std::errc() || end != text.data() + text.size()) {
-    throw UsageError("--" + std::string(name) + " wants a number, not '" + std::string(text) + "'");
-  }
-  return value;
-}
-
-std::uint32_t parse_bootprot(std::string_view text) {
-  const auto kb = parse_number<std::uint32_t>("bootprot", text);
+std::uint32_t parse_bootprot(std::uint32_t kb) {
   if (kb != 0 && (kb > 32 || (kb & (kb - 1)) != 0)) {
     throw UsageError("--bootprot takes 0, 1, 2, 4, 8, 16 or 32");
   }
@@ -78,76 +68,57 @@ std::string parse_link_name(std::string_view name, std::string_view text) {
 
 Options parse_options(std::span<const std::string_view> arguments) {
   Options options;
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    std::string_view name = arguments[i];
-    std::optional<std::string_view> attached;
-    if (!name.starts_with("--"))
-      throw UsageError("unexpected argument '" + std::string(name) + "'");
-    name.remove_prefix(2);
-    if (const auto equals = name.find('='); equals != std::string_view::npos) {
-      attached = name.substr(equals + 1);
-      name = name.substr(0, equals);
-    }
-    const auto value = [&]() -> std::string_view {
-      if (attached) return *attached;
-      if (++i == arguments.size()) throw UsageError("--" + std::string(name) + " wants a value");
-      return arguments[i];
-    };
-    const auto flag = [&](bool& target) {
-      if (attached) throw UsageError("--" + std::string(name) + " takes no value");
-      target = true;
-    };
-
+  for_each_option(arguments, [&](std::string_view name, OptionValue& value) {
     if (name == "ports-file") {
-      options.ports_file = value();
+      options.ports_file = value.text();
     } else if (name == "link-dir") {
-      options.link_dir = value();
+      options.link_dir = value.text();
     } else if (name == "dump") {
-      options.dump_file = value();
+      options.dump_file = value.text();
     } else if (name == "start-in-loader") {
-      flag(options.start_in_loader);
+      value.flag(options.start_in_loader);
     } else if (name == "bootprot") {
-      options.boot_protected_kb = parse_bootprot(value());
+      options.boot_protected_kb = parse_bootprot(value.number<std::uint32_t>());
     } else if (name == "exit-with-parent") {
-      flag(options.exit_with_parent);
+      value.flag(options.exit_with_parent);
     } else if (name == "corrupt-write") {
-      flag(options.corrupt_write);
+      value.flag(options.corrupt_write);
     } else if (name == "silent-after") {
-      options.silent_after = parse_number<std::uint64_t>(name, value());
+      options.silent_after = value.number<std::uint64_t>();
     } else if (name == "no-extensions") {
-      flag(options.no_extensions);
+      value.flag(options.no_extensions);
     } else if (name == "reply-delay-ms") {
-      options.reply_delay_ms = parse_number<std::uint32_t>(name, value());
+      options.reply_delay_ms = value.number<std::uint32_t>();
     } else if (name == "loader-delay-ms") {
-      options.loader_delay_ms = parse_number<std::uint32_t>(name, value());
+      options.loader_delay_ms = value.number<std::uint32_t>();
     } else if (name == "deaf-ms") {
-      options.deaf_ms = parse_number<std::uint32_t>(name, value());
+      options.deaf_ms = value.number<std::uint32_t>();
     } else if (name == "other-device-after-ms") {
-      options.other_device_after_ms = parse_number<std::uint32_t>(name, value());
+      options.other_device_after_ms = value.number<std::uint32_t>();
     } else if (name == "other-device-name") {
-      options.other_device_name = parse_link_name(name, value());
+      options.other_device_name = parse_link_name(name, value.text());
     } else if (name == "other-device-description") {
-      options.other_device_description = value();
+      options.other_device_description = value.text();
     } else if (name == "other-device-dump") {
-      options.other_device_dump = value();
+      options.other_device_dump = value.text();
     } else if (name == "erase-delay-ms") {
-      options.erase_delay_ms = parse_number<std::uint32_t>(name, value());
+      options.erase_delay_ms = value.number<std::uint32_t>();
     } else if (name == "write-delay-ms") {
-      options.write_delay_ms = parse_number<std::uint32_t>(name, value());
+      options.write_delay_ms = value.number<std::uint32_t>();
     } else if (name == "app-name") {
-      options.app_name = parse_link_name(name, value());
+      options.app_name = parse_link_name(name, value.text());
     } else if (name == "loader-name") {
-      options.loader_name = parse_link_name(name, value());
+      options.loader_name = parse_link_name(name, value.text());
     } else if (name == "app-description") {
-      options.app_description = value();
+      options.app_description = value.text();
     } else if (name == "loader-description") {
-      options.loader_description = value();
+      options.loader_description = value.text();
     } else if (name == "help") {
-      flag(options.help);
+      value.flag(options.help);
     } else {
       throw UsageError("unknown option --" + std::string(name));
     }
-  }
+  });
   if (options.ports_file.empty() && !options.help) throw UsageError("--ports-file is required");
   return options;
 }
