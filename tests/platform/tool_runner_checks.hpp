@@ -65,6 +65,7 @@ inline void expect_each_limit_ends_the_run(int stopped_status) {
        false,
        5},
   };
+  ignore_broken_pipes();  // as the program does at its start, so the tool inherits it
   for (const LimitCase& c : cases) {
     SCOPED_TRACE(c.name);
     const std::vector<std::string> argv = fake_tool(c.script);
