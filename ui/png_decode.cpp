@@ -57,11 +57,26 @@ bool PngDecoder::take(std::string_view bytes) {
 // chunks all arrived whole. And it makes that buffer only at the first data chunk with bytes in
 // it: an empty one before is copied into a buffer that does not exist yet, which is undefined even
 // for no bytes. Empty data chunks after the first chunk carry nothing, so they are left out.
+//
+// stb_image looks a pixel's palette index up without comparing it with the palette's length, in
+// a table on its stack: a damaged file's pixels would show whatever that memory held. So the
+// palette it gets always has all 256 entries; those the file leaves out are black (stb_image
+// does not check the chunks' CRCs).
 void PngDecoder::keep_for_decoding(PngPart part, std::string_view piece) {
   if (part == PngPart::chunk_head) {
     const PngChunk& chunk = walker_.chunk();
     // The first chunk must stay the image header, or stb_image refuses.
     keep_chunk_ = chunk.first || chunk.length != 0 || chunk.type != "IDAT";
+    if (chunk.type == "PLTE" && chunk.length != 0 && chunk.length % 3 == 0 &&
+        chunk.length < kFullPalette) {
+      palette_padding_ = kFullPalette - chunk.length;
+      kept_.append(std::string{'\0', '\0', '\x03', '\0'} + "PLTE");
+      return;
+    }
+  }
+  if (part == PngPart::chunk_crc && palette_padding_ != 0) {
+    kept_.append(std::string(palette_padding_, '\0'));
+    palette_padding_ = 0;
   }
   // stb_image reads nothing after the end chunk.
   if (keep_chunk_ && part != PngPart::after_end) kept_.append(piece);

@@ -20,6 +20,9 @@ namespace zarnu {
 // after them is looked at), or image data that inflates to more than the header implies.
 class PngDecoder {
  public:
+  // A palette's bytes when it has all 256 entries.
+  static constexpr std::uint32_t kFullPalette = 256 * 3;
+
   explicit PngDecoder(std::uint32_t max_side) : max_side_(max_side) {}
 
   // Takes the next bytes of the file; false once it is refused, and from then on.
@@ -39,6 +42,8 @@ class PngDecoder {
   // stb_image has copied them: the whole file is never held twice.
   PieceQueue kept_;
   bool keep_chunk_ = true;
+  // Zero bytes still to add to the palette that stb_image gets (see keep_for_decoding).
+  std::uint32_t palette_padding_ = 0;
   bool refused_ = false;
 };
 
