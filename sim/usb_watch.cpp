@@ -35,6 +35,8 @@ constexpr std::uint8_t kSendBreak = 0x23;
 
 // How long the old port stays held after the loader is configured: past the driver's probe.
 constexpr std::chrono::milliseconds kHoldAfterLoader{2000};
+// How often a reset that waits for the old port's open looks again.
+constexpr std::chrono::milliseconds kHoldCheckInterval{10};
 constexpr std::size_t kHeardBytes = 24;
 
 UniqueFd stop_signal_fd() {
@@ -94,8 +96,9 @@ UsbWatch::UsbWatch(const UsbOptions& options)
 
 // gadgetfs completes a control OUT data stage without us, so the host may send its next request
 // before we have read the event; the newer request then replaces the unread one (the 1200-baud
-// line coding, followed at once by DTR falling). Served at real-time priority, the events are read
-// as they come.
+// line coding, followed at once by DTR falling). Served at real-time priority on the CPU of the
+// program that sends the requests, the events are read as they come; on another CPU the program
+// may go on first (the USB test gives both one CPU).
 void UsbWatch::serve_at_realtime_priority() {
   const sched_param priority{.sched_priority = 50};
   if (::sched_setscheduler(0, SCHED_FIFO, &priority) != 0) announce("NO-REALTIME");
@@ -280,21 +283,38 @@ void UsbWatch::on_line_change() {
 }
 
 // The kernel keeps a port's number taken while the port is open, even after its device left.
+// Opened on a thread of its own: the open waits for the host's close of the same port, and both
+// send control requests that this thread must answer (served here, each would wait for the
+// kernel's 5 s control timeout, which no real board makes the host wait).
 void UsbWatch::hold_app_port() {
   for (const auto& entry : std::filesystem::directory_iterator("/sys/class/tty")) {
     const std::string name = entry.path().filename().string();
     if (!name.starts_with("ttyACM")) continue;
     if (read_line(entry.path() / "device" / ".." / "serial") != options_.serial) continue;
-    const std::string node = "/dev/" + name;
-    held_app_port_.reset(::open(node.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
-    announce(held_app_port_.valid() ? "HOLDING " + node : "CANNOT-HOLD " + node);
+    app_port_hold_ = std::async(std::launch::async, [node = "/dev/" + name] {
+      return HeldPort{node,
+                      UniqueFd(::open(node.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC))};
+    });
     return;
   }
   announce("CANNOT-HOLD");
 }
 
+// False while the port's open is still under way.
+bool UsbWatch::take_held_app_port() {
+  if (!app_port_hold_.valid()) return true;
+  if (app_port_hold_.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return false;
+  HeldPort held = app_port_hold_.get();
+  held_app_port_ = std::move(held.fd);
+  announce(held_app_port_.valid() ? "HOLDING " + held.node : "CANNOT-HOLD " + held.node);
+  return true;
+}
+
 void UsbWatch::run_due_timers() {
   const auto now = Clock::now();
+  if (reset_due_ && *reset_due_ <= now && !take_held_app_port()) {
+    reset_due_ = now + kHoldCheckInterval;
+  }
   if (reset_due_ && *reset_due_ <= now) {
     reset_due_.reset();
     leave_bus();

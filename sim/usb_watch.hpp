@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -41,6 +42,10 @@ class UsbWatch {
     Notice notice;
     std::string text;
   };
+  struct HeldPort {
+    std::string node;
+    UniqueFd fd;
+  };
 
   void serve_at_realtime_priority();
   int poll_timeout_ms(Clock::time_point now) const;
@@ -59,6 +64,7 @@ class UsbWatch {
   void run_due_timers();
   void come_back(std::chrono::milliseconds after);
   void hold_app_port();
+  bool take_held_app_port();
 
   // On the pump's thread.
   std::string on_data(std::span<const std::uint8_t> data);
@@ -78,6 +84,7 @@ class UsbWatch {
   std::optional<Clock::time_point> reset_due_;
   std::optional<std::pair<Clock::time_point, Kind>> connect_due_;
   std::optional<Clock::time_point> release_app_port_due_;
+  std::future<HeldPort> app_port_hold_;
   UniqueFd held_app_port_;
 
   // Shared with the pump's thread: set by connect() while no pump runs, then the pump's.
