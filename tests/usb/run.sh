@@ -81,7 +81,10 @@ for verdict in "${verdicts[@]}"; do
   name=$(basename "$(dirname "$verdict")")
   read -r outcome millis <"$verdict"
   printf 'test-usb: %-28s %s  %5d ms\n' "$name" "$outcome" "$millis"
-  [[ $outcome == PASS ]] || failed=1
+  [[ $outcome == PASS ]] && continue
+  failed=1
+  # What failed, where a log's last lines are all that is left to read.
+  { grep '^FAILED' "$(dirname "$verdict")/checks" || true; } | sed 's/^/test-usb:     /'
 done
 echo "test-usb: results in $run/results"
 

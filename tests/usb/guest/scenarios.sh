@@ -68,9 +68,16 @@ stamp_lines() {
   while IFS= read -r line; do echo "$(millis) $line"; done
 }
 
+# gadgetfs completes a control request's data stage without the device program, and an unread
+# request is dropped when the host sends the next: the 1200-baud line coding is lost when the
+# program's DTR drop comes before the watch has read it (a real board's firmware sees every
+# request). So the watch and the program share one CPU of the guest, where the watch, served at
+# real-time priority, always runs before the program's next request.
+shared_cpu=0
+
 # The watch's events, as it prints them in watch.log and with their times in watch-times.log.
 start_watch() {  # OPTION...
-  "$work/watch-usb-sim" --dump "$dir/flash.bin" "$@" 2>"$dir/watch.err" \
+  taskset -c "$shared_cpu" "$work/watch-usb-sim" --dump "$dir/flash.bin" "$@" 2>"$dir/watch.err" \
     > >(tee "$dir/watch.log" | stamp_lines >"$dir/watch-times.log") &
   watch_pid=$!
 }
@@ -153,7 +160,7 @@ run_window() {  # USER ACTION...
   chmod 777 "$dir"
   timeout -k 5 400 runuser -u "$user" -- env -i PATH=/usr/bin:/bin HOME="/home/$user" \
     USER="$user" LANG=C.UTF-8 xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" \
-    wish8.6 "$work/drive_window.tcl" "$dir/window.txt" "$@" >"$dir/driver.log" 2>&1
+    taskset -c "$shared_cpu" wish8.6 "$work/drive_window.tcl" "$dir/window.txt" "$@" >"$dir/driver.log" 2>&1
 }
 
 # A value the window driver noted.
