@@ -8,13 +8,12 @@
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstdio>
 #include <system_error>
 #include <vector>
 
-#include "sim/atomic_file.hpp"
 #include "sim/firmware_image.hpp"
 #include "sim/ports_file.hpp"
+#include "sim/watch_output.hpp"
 
 namespace zarnu::sim {
 
@@ -97,7 +96,7 @@ void Simulator::run() {
     if (port_) send_replies();
     run_due_timers();
   }
-  dump_flash();
+  dump_flash(options_.dump_file, chip_);
   if (port_) unplug();
 }
 
@@ -155,17 +154,7 @@ void Simulator::unplug() {
 
 void Simulator::reset_chip() {
   chip_.reset();
-  dump_flash();
-}
-
-void Simulator::dump_flash() const {
-  if (options_.dump_file) write_file_atomically(*options_.dump_file, chip_.flash().bytes());
-}
-
-void Simulator::announce(std::string_view line) const {
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
+  dump_flash(options_.dump_file, chip_);
 }
 
 void Simulator::read_port() {

@@ -57,8 +57,6 @@ class Simulator {
   void publish() const;
   void plug_other_device();
   void reset_chip();
-  void dump_flash() const;
-  void announce(std::string_view line) const;
 
   void read_port();
   bool deaf(Clock::time_point now) const;

@@ -29,8 +29,6 @@ const char kUsbUsage[] =
     "LINE-CODING BAUD, LINES VALUE, TOUCH, GONE, HEARD KIND BYTES (the first bytes of each\n"
     "connection), ERASE, WRITE (the first page write after an erase), RESET, UNPLUGGED.\n";
 
-namespace {}  // namespace
-
 UsbOptions parse_usb_options(std::span<const std::string_view> arguments) {
   UsbOptions options;
   for_each_option(arguments, [&](std::string_view name, OptionValue& value) {

@@ -14,9 +14,9 @@
 #include <system_error>
 #include <vector>
 
-#include "sim/atomic_file.hpp"
 #include "sim/firmware_image.hpp"
 #include "sim/simulator.hpp"
+#include "sim/watch_output.hpp"
 
 namespace zarnu::sim {
 
@@ -121,7 +121,7 @@ void UsbWatch::run() {
     run_due_timers();
   }
   if (device_.connected()) leave_bus();
-  dump_flash();
+  dump_flash(options_.dump_file, chip_);
 }
 
 int UsbWatch::poll_timeout_ms(Clock::time_point now) const {
@@ -157,17 +157,7 @@ void UsbWatch::leave_bus() {
 
 void UsbWatch::reset_chip() {
   chip_.reset();
-  dump_flash();
-}
-
-void UsbWatch::dump_flash() const {
-  if (options_.dump_file) write_file_atomically(*options_.dump_file, chip_.flash().bytes());
-}
-
-void UsbWatch::announce(std::string_view line) const {
-  std::fwrite(line.data(), 1, line.size(), stdout);
-  std::fputc('\n', stdout);
-  std::fflush(stdout);
+  dump_flash(options_.dump_file, chip_);
 }
 
 void UsbWatch::serve_control() {
@@ -312,14 +302,15 @@ bool UsbWatch::take_held_app_port() {
 
 void UsbWatch::run_due_timers() {
   const auto now = Clock::now();
-  if (reset_due_ && *reset_due_ <= now && !take_held_app_port()) {
-    reset_due_ = now + kHoldCheckInterval;
-  }
   if (reset_due_ && *reset_due_ <= now) {
-    reset_due_.reset();
-    leave_bus();
-    reset_chip();
-    connect_due_ = {now + std::chrono::milliseconds(options_.loader_delay_ms), Kind::kLoader};
+    if (take_held_app_port()) {
+      reset_due_.reset();
+      leave_bus();
+      reset_chip();
+      connect_due_ = {now + std::chrono::milliseconds(options_.loader_delay_ms), Kind::kLoader};
+    } else {
+      reset_due_ = now + kHoldCheckInterval;
+    }
   }
   if (connect_due_ && connect_due_->first <= now) {
     const Kind kind = connect_due_->second;

@@ -52,8 +52,6 @@ class UsbWatch {
   void connect(Kind kind);
   void leave_bus();
   void reset_chip();
-  void dump_flash() const;
-  void announce(std::string_view line) const;
 
   void serve_control();
   void on_setup(const usb_ctrlrequest& setup);
