@@ -58,11 +58,11 @@ bool SystemUpdateLock::try_claim_port(const std::string& device) {
   return true;
 }
 
-// The mutex is owned by our thread and of no use to the tool; the claim goes with it.
 void SystemUpdateLock::release_port() {
   if (held_) held_->port.reset();
 }
 
+// The mutex is owned by our thread and of no use to the tool; the claim goes with it.
 std::vector<InheritedFile> SystemUpdateLock::held_for_tool() const {
   if (!held_ || !held_->port.valid()) return {};
   return {InheritedFile{::HandleToLong(held_->port.get()), -1}};

@@ -240,6 +240,13 @@ scenario_in-loader() {
   check "flash holds the firmware from 0x2000" flash_holds_firmware
 }
 
+# Two boards that could be the watch: the first press ends in the box that names both ports.
+check_box_names_both() {  # OTHER_PORT WATCH_LINK
+  check "error box" is "$(seen box1.title)" Fehler
+  check "the box names the other board's port" contains "$(seen box1.text)" "$1"
+  check "the box names the watch's port" contains "$(seen box1.text)" "$(readlink -f "$2")"
+}
+
 # The watch waits in its loader, and another board is in its own.
 scenario_second-loader() {
   start_board "Feather M0 (BOSSA)" 0x239a 0x000b || return 1
@@ -248,9 +255,7 @@ scenario_second-loader() {
   local other
   other=$(board_port)
   run_window watcher press
-  check "error box" is "$(seen box1.title)" Fehler
-  check "the box names the other board's port" contains "$(seen box1.text)" "$other"
-  check "the box names the watch's port" contains "$(seen box1.text)" "$(readlink -f "$loader_link")"
+  check_box_names_both "$other" "$loader_link"
   check "the watch's loader heard nothing" not watch_said '^HEARD'
   stop_watch
   stop_board
@@ -265,9 +270,7 @@ scenario_second-watch() {
   local other
   other=$(board_port)
   run_window watcher press
-  check "error box" is "$(seen box1.title)" Fehler
-  check "the box names the other board's port" contains "$(seen box1.text)" "$other"
-  check "the box names the watch's port" contains "$(seen box1.text)" "$(readlink -f "$watch_link")"
+  check_box_names_both "$other" "$watch_link"
   check "the watch got no reset signal" not watch_said '^LINE-CODING 1200'
   check "nothing flashed on the watch" not watch_said '^ERASE'
   stop_watch
